@@ -491,8 +491,7 @@ QString W::uploadFailedDialogCommand()
 
 QString W::leftOpenDialogCommand()
 {
-    // The button texts and tooltips are the dialog's own first ones: a later
-    // command that names none shows them again.
+    // The buttons are named, so none of an earlier notice's stays.
     return commandText({
         {"cmd", QStringLiteral("show")},
         {"title", QStringLiteral("Poll may still be open")},
@@ -503,7 +502,8 @@ QString W::leftOpenDialogCommand()
         {"retrytext", QStringLiteral("Retry")},
         {"retrytooltip", QStringLiteral("Try again or wait")},
         {"canceltext", QStringLiteral("Cancel")},
-        {"canceltooltip", QStringLiteral("Cancel the requested operation")},
+        // Cancel leaves the poll as it is: it cancels nothing on the cloud.
+        {"canceltooltip", QStringLiteral("Leave the poll as it is and end it on the web")},
     });
 }
 

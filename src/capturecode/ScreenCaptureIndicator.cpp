@@ -2,6 +2,7 @@
 
 #include "capturecode/clsAspectRatioPixmapLabel.h"
 #include "platforms/PMNotifier.h"
+#include "ui/customcontrols/TranslucentWindowShape.h"
 #include "util/qxlog.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,8 @@ ScreenCaptureIndicator::ScreenCaptureIndicator(QWidget *parent)
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "level=" << notifier->showLevel(winId());
 
     connect(m_ui->closeButton, &QPushButton::clicked, this, &ScreenCaptureIndicator::close);
+    // Its rounded frame's corners are clear: without a compositor they would show black.
+    TranslucentWindowShape::follow(this);
 }
 
 ScreenCaptureIndicator::~ScreenCaptureIndicator() = default;

@@ -36,6 +36,15 @@ constexpr int kSelectRowHeight = 180;
 constexpr int kSelectGapWidth = 20;
 constexpr int kSelectItemsPerRow = 3;
 constexpr int kSelectScrollMargin = 50;
+// The plain style draws the handle as white as the list and the groove below
+// it grey, so the grey reads as a thumb at the bottom: the handle is drawn
+// grey on a clear groove instead.
+const QString kSelectScrollBarStyleSheet = QStringLiteral(
+    "QScrollBar:vertical {background-color: transparent; width: 12px; margin: 0px;}"
+    "QScrollBar::handle:vertical {background-color: #B6BABF; border-radius: 4px; margin: 2px; min-height: 30px;}"
+    "QScrollBar::handle:vertical:hover {background-color: #7D7D7D;}"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical {height: 0px; border: none; background: none;}"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {background: none;}");
 
 // Note texts by the course's screenshot-visibility setting.
 const struct
@@ -126,6 +135,7 @@ void clsSelectCapture::buildLayout()
     m_scrollArea->setBackgroundRole(QPalette::NoRole);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea->verticalScrollBar()->setStyleSheet(kSelectScrollBarStyleSheet);
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setWidgetResizable(false);
 

@@ -499,3 +499,29 @@ TEST(DISABLED_SelectCaptureFourScreensChild, LaysOutSizesAndRemembersTheScreen)
 }
 
 } // namespace
+// Opened at the top, the scroll bar's thumb is drawn at the top: the bar's
+// darker part, read off its pixels, is where the list is, not below it.
+TEST_F(SelectCaptureTest, TheScrollThumbIsDrawnWhereTheListIs)
+{
+    chooser->updateImages();
+    auto *area = chooser->findChild<QScrollArea *>("scrollArea");
+    ASSERT_TRUE(area);
+    QImage bar;
+    int value = -1;
+    runShown([&] {
+        value = area->verticalScrollBar()->value();
+        QScrollBar *scrollBar = area->verticalScrollBar();
+        const QRect drawnAt(scrollBar->mapTo(chooser.get(), QPoint(0, 0)), scrollBar->size());
+        bar = chooser->grab().toImage().copy(drawnAt);
+        chooser->handleCancelButtonPressed();
+    });
+    ASSERT_EQ(value, 0);
+    ASSERT_FALSE(bar.isNull());
+    const auto lightness = [&](double along) {
+        return bar.pixelColor(bar.width() / 2, int(bar.height() * along)).lightness();
+    };
+    // The list's first page is nearly all of it: the thumb fills the bar's top.
+    EXPECT_LT(lightness(0.15), lightness(0.97))
+        << "the bar is drawn " << lightness(0.15) << " at its top and " << lightness(0.97) << " at its bottom";
+    EXPECT_LT(lightness(0.5), lightness(0.97));
+}

@@ -2,7 +2,8 @@
 // a class with two polls, collapsed to its bar, the bar waits hidden while
 // the capture chooser or the quiz set-up replaces the toolbar and its
 // results, comes back with them and goes when they close, and lies clear of
-// those results; the bar's own button closes it.
+// those results; the bar's own button closes it. Expanded, it opens beside
+// the results it compares.
 
 #include "E2eClassSteps.h"
 
@@ -99,6 +100,17 @@ TEST_F(E2e, TheCollapsedCompareBarGoesWithItsResultsLeavesThemClearAndClosesFrom
         if (!compare)
             return std::nullopt;
         screenshot(shot + "-expanded");
+        // It opens beside the results it compares, not over them.
+        std::optional<QRect> opened, results;
+        EXPECT_TRUE(waitFor("the compare window beside the results",
+                            [&] {
+                                opened = display.geometry(*compare);
+                                results = display.geometry(toolbar);
+                                return opened && results && !opened->intersects(*results);
+                            }))
+            << "the compare window at " << (opened ? opened->x() : -1) << "," << (opened ? opened->y() : -1)
+            << " lies over the results at " << (results ? results->x() : -1) << "," << (results ? results->y() : -1)
+            << " " << (results ? results->width() : -1) << "x" << (results ? results->height() : -1);
         const auto collapse = fromTopRight(display, *compare, kCollapseFromTopRight);
         if (!collapse || !clickIn(*compare, *collapse))
             return std::nullopt;

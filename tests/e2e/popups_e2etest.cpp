@@ -4,10 +4,12 @@
 // presentation keeps its keyboard; the poll settings button of a running
 // poll either opens its menu or is drawn disabled, in the class's first
 // poll, in a later one and in an event's poll; over the open results the
-// question-type list and the settings menu show on the screen.
+// question-type list and the settings menu show on the screen; without a
+// compositor none of the popups, nor the capture notice, has black corners.
 
 #include "E2eClassSteps.h"
 #include "E2ePresentation.h"
+#include "E2eSideWindows.h"
 #include "E2eTextMatch.h"
 
 #include "support/testcloud/TestCloudResults.h"
@@ -58,6 +60,13 @@ constexpr xcb_keysym_t kEscapeKey = 0xff1b; // XK_Escape
 const int kSettleMs = 3000;
 // A menu the click opens shows well within this.
 const int kMenuOpensMs = 15000;
+
+// A desktop colour none of the windows uses, so a corner that shows the
+// desktop is not taken for black.
+const QString kCornersBackdrop = QStringLiteral("#2e7d32");
+// The capture notice that shows once a poll's screenshot is taken.
+const QSize kCaptureNoticeSize(190, 188);
+const QPoint kCaptureNoticeClose(170, 20);
 
 int countPixels(const QImage &screen, const QRect &area, const std::function<bool(const QColor &)> &matches)
 {
@@ -273,6 +282,114 @@ TEST_F(E2e, TheToolbarsPopupsOpenAboveTheOpenResultsAlsoWithoutAWindowManager)
     ASSERT_TRUE(clickIn(toolbar, QPoint(button->center().x() - 100, rowCentreY) - frame->topLeft()));
     EXPECT_TRUE(waitFor("the Timer Count row's DOWN", [&] { return timerShown(display.screenshot()) == "DOWN"; }));
     screenshot("04-timer-count-clicked");
+}
+
+// The smallest visible window, other than those given, that holds the point.
+std::optional<QString> popupAt(const E2eDisplay &display, QPoint at, const QStringList &besides)
+{
+    std::optional<QString> found;
+    int foundArea = 0;
+    for (const QString &id : display.visibleWindows(QStringLiteral(".*"))) {
+        const auto frame = display.geometry(id);
+        if (besides.contains(id) || !frame || !frame->contains(at))
+            continue;
+        const int area = frame->width() * frame->height();
+        if (!found || area < foundArea) {
+            found = id;
+            foundArea = area;
+        }
+    }
+    return found;
+}
+
+// The window's four corner pixels, none black; what they show goes to `seen`.
+bool noBlackCorners(const E2eDisplay &display, const QString &window, std::string &seen)
+{
+    const auto frame = display.geometry(window);
+    const QImage screen = display.screenshot();
+    if (!frame || screen.isNull())
+        return false;
+    seen.clear();
+    int black = 0;
+    for (const QPoint &corner : {frame->topLeft(), frame->topRight(), frame->bottomLeft(), frame->bottomRight()}) {
+        const QRgb pixel = screen.pixel(corner);
+        seen += QColor(pixel).name().toStdString() + " ";
+        black += qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
+    }
+    return black == 0;
+}
+
+TEST_F(E2e, ThePopupsAndTheCaptureNoticeShowNoBlackCornersWithoutACompositor)
+{
+    ASSERT_TRUE(display.setBackdrop(kCornersBackdrop));
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+
+    const auto cornersClear = [&](const std::string &what, const std::optional<QString> &window) {
+        ASSERT_TRUE(window) << "no " << what;
+        std::string seen;
+        const bool clear =
+            waitFor("no black in the corners of the " + what, [&] { return noBlackCorners(display, *window, seen); });
+        screenshot("corners-" + what);
+        EXPECT_TRUE(clear) << "the " << what << "'s corners show " << seen;
+    };
+
+    step("the tools menu");
+    const auto frame = display.geometry(toolbar);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(clickIn(toolbar, e2eside::kToolsButton));
+    cornersClear("tools menu", e2eside::waitForWindowSized(display, e2eside::kToolsMenuSize, kMenuOpensMs));
+    ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
+
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    const auto notice = e2eside::waitForWindowSized(display, kCaptureNoticeSize, kMenuOpensMs);
+    cornersClear("capture notice", notice);
+    const auto noticeFrame = display.geometry(*notice);
+    ASSERT_TRUE(noticeFrame);
+    ASSERT_TRUE(display.click(noticeFrame->topLeft() + kCaptureNoticeClose));
+    ASSERT_TRUE(waitFor("the capture notice closed",
+                        [&] { return !display.visibleWindows(QStringLiteral(".*")).contains(*notice); }));
+
+    step("the results' question menu");
+    ASSERT_TRUE(answerPoll(questionId, {"B", "A", "B"}, {}));
+    waitForCount(toolbar, 3);
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
+    waitForBars(toolbar, {{'A', 1}, {'B', 2}}, "bars of 1 and 2 answers");
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
+    ASSERT_TRUE(clickIn(toolbar, kQuestionMenuButton));
+    cornersClear("question menu", waitForWindow(kQuestionMenuTitle));
+    ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitForNoWindow(kQuestionMenuTitle));
+
+    step("the question-type list");
+    // The toolbar makes room for the results beside it.
+    const auto moved = display.geometry(toolbar);
+    ASSERT_TRUE(moved);
+    const QPoint secondType = moved->topLeft() + kSecondTypeRow.center();
+    const auto typeListShown = [&] {
+        const E2eTextMatch row =
+            e2eBestTextMatch(display.screenshot().copy(kSecondTypeRow.translated(moved->topLeft())),
+                             {QStringLiteral("Short Answer"), QStringLiteral("Multiple Choice")},
+                             QStringLiteral("Open Sans"), QFont::Normal, 12, 22);
+        return row.mismatch < kTypeRowMismatch && row.text == QStringLiteral("Short Answer");
+    };
+    ASSERT_TRUE(clickIn(toolbar, kQuestionTypeCombo));
+    ASSERT_TRUE(waitFor("the list's Short Answer row", typeListShown));
+    const auto list = popupAt(display, secondType, {toolbar});
+    cornersClear("question-type list", list);
+    ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitFor("the list closed by Escape", [&] { return !typeListShown(); }));
+
+    step("the poll settings menu");
+    const auto button = settingsButton(display, toolbar);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(clickIn(toolbar, button->center() - moved->topLeft()));
+    ASSERT_TRUE(waitFor("the settings menu", [&] { return settingsMenuShown(display, toolbar); }));
+    const QPoint menuRow(button->center().x() - 80, moved->top() + kSettingsMenuTop + kSettingsRowHeight / 2);
+    cornersClear("settings menu", popupAt(display, menuRow, {toolbar}));
+    ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The desktop timer takes the time typed into it: under the window manager
-// the instructor clicks the timer's minutes, types a time there and starts
-// it, and the countdown starts from what was typed, not from the time the
-// timer offered.
+// the instructor clicks the timer's minutes once, types a time there and
+// starts it, and the countdown starts from what was typed, not from the time
+// the timer offered. Nothing is deleted or selected first: the click does it.
 
 #include "E2eClassSteps.h"
 #include "E2eSideWindows.h"
@@ -15,7 +15,7 @@ using namespace e2eside;
 using namespace e2etimer;
 
 // Typed over the two minutes the timer offers.
-const int kTypedMinutes = 4;
+const int kTypedMinutes = 5;
 
 TEST_F(E2e, TheTimerCountsDownFromTheMinutesTypedIntoIt)
 {
@@ -27,9 +27,8 @@ TEST_F(E2e, TheTimerCountsDownFromTheMinutesTypedIntoIt)
     ASSERT_TRUE(timer) << "no timer window";
     screenshot("02-timer-set-up");
 
-    step("type the minutes into the timer");
+    step("one click on the minutes, then type them");
     ASSERT_TRUE(clickIn(*timer, kTimerMinutes));
-    ASSERT_TRUE(display.keys({QStringLiteral("ctrl+a")}));
     ASSERT_TRUE(display.type(QString::number(kTypedMinutes)));
     screenshot("03-typed");
 

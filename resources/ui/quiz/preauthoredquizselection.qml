@@ -161,8 +161,11 @@ Rectangle {
 
             Item { Layout.preferredHeight: 30 }
 
+            // As wide as the table's box: narrower, its description ran past it.
             Rectangle {
-                Layout.preferredWidth: root.width - 120
+                id: quickStartBox
+                objectName: "quickStartBox"
+                Layout.preferredWidth: root.width - 60
                 Layout.preferredHeight: 106
                 border.width: 1
                 border.color: "#D8D8D8"
@@ -200,7 +203,11 @@ Rectangle {
                         }
                     }
                     Text {
+                        objectName: "quickStartDescription"
                         Layout.leftMargin: 50
+                        // Whatever the font, it wraps inside the box rather than past it.
+                        Layout.maximumWidth: quickStartBox.width - 50 - 10
+                        wrapMode: Text.WordWrap
                         textFormat: Text.RichText
                         text: "Provide your students with a set of questions, and they can input their<br/>"
                               + "answers into Quorix. <i>(Supports multiple choice questions only.)</i>"

@@ -224,6 +224,8 @@ Rectangle {
                 property string countText: "0"
                 // Set for a moment to clear the picture, so it is asked for again.
                 property bool pictureReloading: false
+                // The cloud has cleared the counts: the bubble shows none while it drops.
+                property bool countsCleared: false
                 readonly property real restingY: circularWindow.stackHeight
                                                  - (index + 1) * (circularWindow.reactionCircleDiameter
                                                                   + circularWindow.gapBetweenReactionCircles)
@@ -241,6 +243,7 @@ Rectangle {
                 }
 
                 function startClearing() {
+                    countsCleared = true
                     yClearAnimation.start()
                 }
 
@@ -275,19 +278,36 @@ Rectangle {
                     anchors.centerIn: whiteBackgroundCircle
                     spacing: 5
 
-                    Image {
-                        id: emojiImage
-                        objectName: "emojiImage"
+                    Item {
                         Layout.preferredWidth: 25
                         Layout.preferredHeight: 30
-                        sourceSize.width: 25
-                        sourceSize.height: 30
-                        source: emojiContainer.unicodeText === "" || emojiContainer.pictureReloading
-                                ? "" : "image://unicodeimageprovider/" + emojiContainer.unicodeText
+
+                        Image {
+                            id: emojiImage
+                            objectName: "emojiImage"
+                            anchors.fill: parent
+                            sourceSize.width: 25
+                            sourceSize.height: 30
+                            source: emojiContainer.unicodeText === "" || emojiContainer.pictureReloading
+                                    ? "" : "image://unicodeimageprovider/" + emojiContainer.unicodeText
+                        }
+                        // Until its picture has come the bubble shows where it goes.
+                        Rectangle {
+                            objectName: "picturePlaceholder"
+                            visible: emojiImage.status !== Image.Ready
+                            anchors.centerIn: parent
+                            width: 22
+                            height: 22
+                            radius: 11
+                            color: "#E7E7E7"
+                            border.color: "#C4C4C4"
+                            border.width: 1
+                        }
                     }
 
                     Text {
                         objectName: "countText"
+                        visible: !emojiContainer.countsCleared
                         text: emojiContainer.countText
                         font.family: "Montserrat"
                         font.bold: true
@@ -356,6 +376,7 @@ Rectangle {
 
                     onStopped: {
                         circularWindow.clearAnimationRunning = false
+                        emojiContainer.countsCleared = false
                         emojiContainer.y = Qt.binding(function() { return emojiContainer.restingY })
                     }
                 }

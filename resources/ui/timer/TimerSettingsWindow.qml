@@ -46,6 +46,13 @@ Rectangle {
         minutesInput.text = minutes;
         secondsInput.text = seconds;
     }
+    // "1" typed into the minutes reads "01" once the typing is done; the
+    // field lets the keyboard go, so the next click into it is a first one.
+    function finishTyping() {
+        for (const input of [minutesInput, secondsInput])
+            input.pad();
+        setupView.forceActiveFocus();
+    }
     function applyShortcut(minutes) {
         hoursInput.text = "0";
         minutesInput.text = minutes;
@@ -67,6 +74,13 @@ Rectangle {
     component TimeInput: TextInput {
         id: input
         property string defaultText: "00"
+        property bool padded: true
+        function pad() {
+            if (padded && text.length === 1) {
+                text = "0" + text;
+                setupView.timeSettingChanged();
+            }
+        }
         height: 44
         horizontalAlignment: TextInput.AlignHCenter
         font.family: "Montserrat"
@@ -78,9 +92,16 @@ Rectangle {
             setupView.recompute();
             setupView.timeSettingChanged();
         }
-        onEditingFinished: setupView.timeSettingChanged()
+        onEditingFinished: {
+            pad();
+            setupView.timeSettingChanged();
+        }
+        // A click into a field selects its digits, so what is typed replaces
+        // them instead of being refused after them.
         onActiveFocusChanged: {
-            if (!activeFocus && text === "") {
+            if (activeFocus) {
+                selectAll();
+            } else if (text === "") {
                 text = defaultText;
                 setupView.recompute();
             }
@@ -141,6 +162,7 @@ Rectangle {
                 width: 20
                 text: "0"
                 defaultText: "0"
+                padded: false
                 validator: RegularExpressionValidator { regularExpression: /[0-9]/ }
             }
             Text { text: ":"; font.family: "Montserrat"; font.pixelSize: 32; color: "#666666" }
@@ -215,7 +237,10 @@ Rectangle {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: setupView.startClicked()
+                onClicked: {
+                    setupView.finishTyping();
+                    setupView.startClicked();
+                }
             }
         }
     }

@@ -4,12 +4,15 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QKeySequence>
 #include <QPalette>
 #include <QPixmap>
+#include <QScreen>
 #include <QSvgWidget>
 
 #include "config/QuorixVariables.h"
 #include "implementations/IDesignStyle.h"
+#include "ui/customcontrols/WindowCloseCorner.h"
 #include "util/qxlog.h"
 
 const QString AboutApp::COPYRIGHT = QStringLiteral("\u00A9 2011-%1 Quorix Learning. All rights reserved.");
@@ -65,6 +68,25 @@ AboutApp::AboutApp(IDesignStyle *designStyle, QuorixVariables *appVariables, QWi
     fillTexts();
 
     setFixedSize(size());
+    WindowCloseCorner::attach(this);
+}
+
+void AboutApp::showOver(QWidget *anchor)
+{
+    if (!m_placed && anchor) {
+        QRect area = anchor->isVisible() ? anchor->frameGeometry() : QRect();
+        if (area.isEmpty() && anchor->screen())
+            area = anchor->screen()->availableGeometry();
+        if (!area.isEmpty()) {
+            move(area.center() - QPoint(width() / 2, height() / 2));
+            m_placed = true;
+        }
+    }
+    show();
+    // Over the main window and with the keyboard, also where no window
+    // manager stacks and focuses a window it maps.
+    raise();
+    activateWindow();
 }
 
 AboutApp::~AboutApp()
@@ -167,7 +189,7 @@ void AboutApp::closeEvent(QCloseEvent *event)
 
 void AboutApp::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close)) {
         close();
         return;
     }

@@ -41,9 +41,15 @@ public:
     AboutApp(IDesignStyle *designStyle, QuorixVariables *appVariables, QWidget *parent = nullptr);
     ~AboutApp() override;
 
+    // Shows the box with the keyboard. The first time it comes centred over
+    // the given window (or its screen, while that window is hidden); later
+    // it comes where it was last.
+    void showOver(QWidget *anchor);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Escape closes the box: without a window manager it has no title bar.
+    // Escape and the close shortcut (Ctrl+W) close the box: without a window
+    // manager it has no title bar.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -57,4 +63,5 @@ private:
     IDesignStyle *m_designStyle = nullptr;
     QuorixVariables *m_appVariables = nullptr;
     QSvgWidget *m_logo = nullptr;
+    bool m_placed = false;
 };

@@ -38,7 +38,8 @@ const QRectF kCustomComboCategoryRect(8, 10, 17, 11);
 // The chevron begins this far from the right edge; the label keeps a gap
 // before it.
 constexpr int kCustomComboChevronFromRight = 28;
-constexpr int kCustomComboChevronGap = 4;
+// A label nearer than this reads as touching the chevron.
+constexpr int kCustomComboChevronGap = 10;
 constexpr int kCustomComboTextLeft = 12;
 
 const char *const kCustomComboCheckMark = ":/resources/images/check-thick.svg";

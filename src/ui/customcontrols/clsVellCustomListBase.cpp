@@ -1,5 +1,7 @@
 #include "ui/customcontrols/clsVellCustomListBase.h"
 
+#include "ui/customcontrols/TranslucentWindowShape.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
@@ -86,6 +88,10 @@ void clsVellCustomListBase::setTopmost(bool on)
         setWindowFlags(Qt::WindowFlags());
     }
     setAttribute(Qt::WA_NoSystemBackground, on);
+    if (on && !m_shapeFollowed) {
+        TranslucentWindowShape::follow(this);
+        m_shapeFollowed = true;
+    }
 }
 
 void clsVellCustomListBase::mousePressEvent(QMouseEvent *event)

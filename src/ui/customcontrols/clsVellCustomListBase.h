@@ -52,7 +52,9 @@ public:
     ~clsVellCustomListBase() override;
 
     // Frameless, stays-on-top dialog with no system background when on; no
-    // window flags at all when off.
+    // window flags at all when off. Where no compositor runs, a topmost list
+    // takes the outline of its rounded frame as its shape, so its corners
+    // show what lies below instead of black.
     void setTopmost(bool on);
 
     // Appends a row key. A key already present (in any letter case) is
@@ -150,4 +152,5 @@ private:
     bool m_heldAtWindowSystem = false;
     // A press outside closed the popup: its release is the popup's too.
     bool m_swallowNextRelease = false;
+    bool m_shapeFollowed = false;
 };

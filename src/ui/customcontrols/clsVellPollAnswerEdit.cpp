@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -107,6 +108,12 @@ void clsVellPollAnswerEdit::setupTabOrder()
 QString clsVellPollAnswerEdit::getAnswerText()
 {
     return m_answerTextEdit->toPlainText();
+}
+
+void clsVellPollAnswerEdit::focusAnswerText()
+{
+    m_answerTextEdit->moveCursor(QTextCursor::End);
+    m_answerTextEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void clsVellPollAnswerEdit::setAnswerText(QString text)

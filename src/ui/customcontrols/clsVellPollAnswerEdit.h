@@ -41,6 +41,8 @@ public:
 
 public slots:
     virtual QString getAnswerText();
+    // Gives the text field the keyboard, cursor after what it holds.
+    void focusAnswerText();
     virtual void setAnswerText(QString text);
     void handleSaveConfirmed(bool confirmed);
 

@@ -4,6 +4,7 @@
 #include "ui/mainwindow/MainWindow.h"
 
 #include "api/clsAccessTokenOwnerLookup.h"
+#include "api/clsVellClassInfo.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSession.h"
 #include "config/clsSettings.h"
@@ -347,16 +348,30 @@ bool MainWindow::classSignInEnded()
 
 void MainWindow::tellEndTheRunningClassFirst()
 {
+    // An event course runs an event, not a class: the notice names which.
+    struct Wording
+    {
+        const char *title, *context, *details, *back, *backTip;
+    };
+    static const Wording kClass = {QT_TR_NOOP("A class is running"),
+                                   QT_TR_NOOP("The class of another course is still running."),
+                                   QT_TR_NOOP("End that class from its toolbar before you start another course."),
+                                   QT_TR_NOOP("Back to Class"), QT_TR_NOOP("Show the running class's toolbar")};
+    static const Wording kEvent = {QT_TR_NOOP("An event is running"),
+                                   QT_TR_NOOP("The event of another course is still running."),
+                                   QT_TR_NOOP("End that event from its toolbar before you start another course."),
+                                   QT_TR_NOOP("Back to Event"), QT_TR_NOOP("Show the running event's toolbar")};
     if (!m_endClassFirstNotice) {
         auto *dialog = new dlgErrorRetryOnTop(this);
-        dialog->setTitle(tr("A class is running"));
-        dialog->setContext(tr("The class of another course is still running."));
-        dialog->setDetails(tr("End that class from its toolbar before you start another course."));
-        dialog->setRetryBtn(tr("Back to Class"), tr("Show the running class's toolbar"));
         dialog->setCancelBtn(tr("Close"), tr("Stay on the course list"));
         connect(dialog, &clsRetryDialogForm::on_clickedRetry, this, &MainWindow::returnToRunningClass);
         m_endClassFirstNotice = dialog;
     }
+    const Wording &wording = clsVellClassInfo::isCourseTypeEventStatic ? kEvent : kClass;
+    m_endClassFirstNotice->setTitle(tr(wording.title));
+    m_endClassFirstNotice->setContext(tr(wording.context));
+    m_endClassFirstNotice->setDetails(tr(wording.details));
+    m_endClassFirstNotice->setRetryBtn(tr(wording.back), tr(wording.backTip));
     m_endClassFirstNotice->show();
     m_endClassFirstNotice->raise();
 }

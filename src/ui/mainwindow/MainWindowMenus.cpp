@@ -240,11 +240,8 @@ void MainWindow::aboutApplication()
 {
     if (!m_aboutApp)
         return;
-    m_aboutApp->show();
-    // Over the main window and with the keyboard, also where no window
-    // manager stacks and focuses a window it maps: Escape closes it at once.
-    m_aboutApp->raise();
-    m_aboutApp->activateWindow();
+    // With the keyboard, so Escape closes it at once.
+    m_aboutApp->showOver(this);
 }
 
 void MainWindow::toggleAboutUIShowState()

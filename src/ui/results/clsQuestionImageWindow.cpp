@@ -3,6 +3,7 @@
 #include "config/clsSettings.h"
 #include "data/clsQuestionResults.h"
 #include "platforms/PMNotifier.h"
+#include "ui/customcontrols/WindowCloseCorner.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
@@ -95,6 +96,9 @@ clsQuestionImageWindow::clsQuestionImageWindow(int questionNumber, clsQuestionRe
 
     // The picture.
     m_imageLabel.setPixmap(m_image);
+
+    // No key closes the window: without a title bar this is its way out.
+    WindowCloseCorner::attach(this);
 }
 
 clsQuestionImageWindow::~clsQuestionImageWindow() = default;

@@ -140,6 +140,7 @@ clsResultsCompare::clsResultsCompare(int questionNumber, bool isQuestionListView
         qCDebug(qxCategory) << "clsResultsCompare"
                             << "ignoring saved size" << saved;
     moveToCenter();
+    placeBesideResults();
 }
 
 clsResultsCompare::~clsResultsCompare()
@@ -305,7 +306,16 @@ void clsResultsCompare::moveBarClearOfResults()
     if (!bar.contains(geometry()))
         bar = geometry();
     QScreen *screen = m_mainResultsWindow->screen();
-    if (!bar.intersects(results) || !screen)
+    const QRect besideBand(results.right() + 1, results.top() - COMPARE_FRAME_ALLOWANCE,
+                           COMPARE_COLLAPSED_GAP + COMPARE_FRAME_ALLOWANCE, results.height());
+    // Opened left of them at its expanded width.
+    const int openedWidth = m_sizeBeforeCollapse.isValid() ? m_sizeBeforeCollapse.width() : bar.width();
+    const QRect besideLeftBand(results.left() - COMPARE_COLLAPSED_GAP - COMPARE_FRAME_ALLOWANCE - openedWidth,
+                               results.top() - COMPARE_FRAME_ALLOWANCE, COMPARE_COLLAPSED_GAP + COMPARE_FRAME_ALLOWANCE,
+                               results.height());
+    const bool besideAsOpened =
+        m_openedBesideResults && (besideBand.contains(bar.topLeft()) || besideLeftBand.contains(bar.topLeft()));
+    if ((!bar.intersects(results) && !besideAsOpened) || !screen)
         return;
     const QRect available = screen->availableGeometry();
     const int left = std::clamp(results.left(), available.left(), available.right() + 1 - bar.width());
@@ -320,6 +330,30 @@ void clsResultsCompare::moveBarClearOfResults()
         m_barPosition = pos();
         return;
     }
+}
+
+void clsResultsCompare::placeBesideResults()
+{
+    if (!m_mainResultsWindow || !m_mainResultsWindow->isVisible())
+        return;
+    QScreen *screen = m_mainResultsWindow->screen();
+    const QRect results(m_mainResultsWindow->mapToGlobal(QPoint(0, 0)), m_mainResultsWindow->size());
+    if (!screen || !geometry().intersects(results))
+        return;
+    const QRect available = screen->availableGeometry();
+    const int top =
+        std::clamp(results.top(), available.top(), std::max(available.top(), available.bottom() + 1 - height()));
+    for (const int left :
+         {results.right() + 1 + COMPARE_COLLAPSED_GAP, results.left() - COMPARE_COLLAPSED_GAP - width()}) {
+        const QRect place(QPoint(left, top), size());
+        if (available.contains(place)) {
+            move(place.topLeft());
+            m_openedBesideResults = true;
+            return;
+        }
+    }
+    qCDebug(qxCategory) << "placeBesideResults"
+                        << "no room beside the results; centred";
 }
 
 void clsResultsCompare::handleExpand()

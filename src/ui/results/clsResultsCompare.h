@@ -96,6 +96,9 @@ private:
     // list included): it moves below them, or above when below is off the
     // screen.
     void moveBarClearOfResults();
+    // Opened beside the results it compares rather than over them, where the
+    // screen has room on either side.
+    void placeBesideResults();
     // Until the window system has reported the collapsed bar, the frame read
     // at the collapse may not be the bar's own: its first report places the
     // bar once more.
@@ -114,6 +117,11 @@ private:
     // Where the window was before its bar moved clear of the results, and
     // where the bar went; the expand goes back while the bar stays there.
     std::optional<QPoint> m_positionBeforeBarMove;
+    // placeBesideResults put the window beside its results: a bar collapsed
+    // there (give or take the window manager's frame) waits under them, as
+    // one opened over them does.
+    bool m_openedBesideResults = false;
+    static constexpr int COMPARE_FRAME_ALLOWANCE = 40;
     QPoint m_barPosition;
     bool m_barAwaitsWindowSystem = false;
     // Hidden, collapsed, while the main results were not on screen.

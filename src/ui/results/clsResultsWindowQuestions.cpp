@@ -302,6 +302,8 @@ void clsResultsWindow::showCorrectAnswerEditorViewForPoll()
     qCDebug(qxCategory) << "clsResultsWindow::showCorrectAnswerEditorViewForPoll";
     m_resultContents->hide();
     m_pollAnswerEditor->show();
+    // The instructor opened it to type the answer.
+    m_pollAnswerEditor->focusAnswerText();
 }
 
 void clsResultsWindow::hideCorrectAnswerEditorViewForPoll()

@@ -1,6 +1,9 @@
 #include "ui/roster/clsRosterTable.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
+
+#include <algorithm>
 
 clsRosterTable::clsRosterTable(QAbstractItemModel *model)
 {
@@ -8,3 +11,22 @@ clsRosterTable::clsRosterTable(QAbstractItemModel *model)
 }
 
 clsRosterTable::~clsRosterTable() = default;
+
+void clsRosterTable::updateGeometries()
+{
+    fitColumns();
+    QTableView::updateGeometries();
+}
+
+void clsRosterTable::fitColumns()
+{
+    QHeaderView *header = horizontalHeader();
+    const int columns = header ? header->count() : 0;
+    if (columns == 0 || viewport()->width() <= 0)
+        return;
+    const int room = viewport()->width();
+    const bool roomForAll = room >= COLUMN_WIDTH * (columns - 1) + LAST_COLUMN_MIN_WIDTH;
+    const int width = roomForAll ? int(COLUMN_WIDTH) : std::min(int(COLUMN_WIDTH), room / columns);
+    if (width > 0 && header->defaultSectionSize() != width)
+        header->setDefaultSectionSize(width);
+}

@@ -4,10 +4,23 @@
 
 class QAbstractItemModel;
 
-// The roster's table view; shows the model it is built with.
+// The roster's table view; shows the model it is built with. Its columns are
+// COLUMN_WIDTH wide, the last taking the rest, where that rest is at least
+// LAST_COLUMN_MIN_WIDTH; in a narrower view they share its width, so none
+// runs past the view.
 class clsRosterTable : public QTableView
 {
 public:
+    static constexpr int COLUMN_WIDTH = 194;
+    // Enough for the widest access badge, "Upgrade Required".
+    static constexpr int LAST_COLUMN_MIN_WIDTH = 120;
+
     explicit clsRosterTable(QAbstractItemModel *model);
     ~clsRosterTable() override;
+
+protected:
+    void updateGeometries() override;
+
+private:
+    void fitColumns();
 };

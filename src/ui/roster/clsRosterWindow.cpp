@@ -201,7 +201,7 @@ void clsRosterWindow::initRosterTable()
     QHeaderView *header = m_table->horizontalHeader();
     header->setStyleSheet(QStringLiteral("QHeaderView::section{color: #000000; background-color : #E8E8E8; "
                                          "border-top: 0px; border-bottom: 0px; border-right: 0px;};"));
-    header->setDefaultSectionSize(194);
+    header->setDefaultSectionSize(clsRosterTable::COLUMN_WIDTH);
     header->setFixedHeight(40);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(true);
@@ -888,7 +888,8 @@ int clsRosterWindow::writeRows(QList<LMSEntry> entries, int row, bool firstGroup
                 break;
             }
             case 2:
-                item->setText(checkInTime);
+                // Under its title, which starts after the same blanks.
+                item->setText(THIRD_COLUMN_PREFIX + checkInTime);
                 break;
             case 3:
                 item->setText(access);

@@ -44,6 +44,8 @@ QJsonArray participantsArray(const std::vector<TestCloudAttendance::Participant>
         participant.insert(QStringLiteral("userId"), q(p.userId));
         participant.insert(QStringLiteral("firstName"), q(p.firstName));
         participant.insert(QStringLiteral("lastName"), q(p.lastName));
+        if (!p.attendeeAccess.empty())
+            participant.insert(QStringLiteral("attendeeAccess"), q(p.attendeeAccess));
         array.append(participant);
     }
     return array;
@@ -216,10 +218,13 @@ std::string TestCloudAttendance::participantsDocument(const std::vector<Particip
 
 std::vector<TestCloudAttendance::Participant> TestCloudAttendance::demoStudents(std::size_t count)
 {
+    // Every access state the roster shows, so its Access column is not blank.
     std::vector<Participant> students{
-        {"p-demo-1", "demo-student-1", "Nadia", "Brennan"},   {"p-demo-2", "demo-student-2", "Tomas", "Varga"},
-        {"p-demo-3", "demo-student-3", "Keiko", "Lindqvist"}, {"p-demo-4", "demo-student-4", "Omar", "Feld"},
-        {"p-demo-5", "demo-student-5", "Priya", "Castell"},
+        {"p-demo-1", "demo-student-1", "Nadia", "Brennan", "active"},
+        {"p-demo-2", "demo-student-2", "Tomas", "Varga", "expiring_soon"},
+        {"p-demo-3", "demo-student-3", "Keiko", "Lindqvist", "active"},
+        {"p-demo-4", "demo-student-4", "Omar", "Feld", "expired"},
+        {"p-demo-5", "demo-student-5", "Priya", "Castell", "upgrade_required"},
     };
     static const char *const firstNames[] = {"Ada",  "Bruno", "Chen", "Dalia", "Emeka", "Freya", "Goran", "Hana",
                                              "Ilse", "Jonas", "Kofi", "Lena",  "Mateo", "Noor",  "Oskar", "Pia"};
@@ -232,7 +237,7 @@ std::vector<TestCloudAttendance::Participant> TestCloudAttendance::demoStudents(
         const std::string number = std::to_string(i + 1);
         // The pairs repeat past 208 students; the number keeps each name apart.
         students.push_back({"p-demo-" + number, "demo-student-" + number, firstNames[i % firsts],
-                            std::string(lastNames[(i / firsts) % lasts]) + " " + number});
+                            std::string(lastNames[(i / firsts) % lasts]) + " " + number, "active"});
     }
     return students;
 }

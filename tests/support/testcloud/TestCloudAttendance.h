@@ -47,6 +47,8 @@ public:
         std::string userId;
         std::string firstName;
         std::string lastName;
+        // The student's "attendeeAccess" on the roster; none when empty.
+        std::string attendeeAccess;
     };
 
     struct Attendance

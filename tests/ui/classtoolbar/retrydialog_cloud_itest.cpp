@@ -506,6 +506,11 @@ TEST_F(RetryDialogCloud, CancelTellsWhatMayStayOpenWhenTheLookUpKeepsFailingAndR
     EXPECT_EQ(context->text(), QStringLiteral("Could not end the cancelled poll on server"));
     EXPECT_TRUE(details->text().contains(QStringLiteral("students may still be able to answer it")))
         << details->text().toStdString();
+    // Cancel leaves the poll open: its tooltip says so, not that it cancels.
+    auto *cancel = notice->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text().toStdString(), "Cancel");
+    EXPECT_EQ(cancel->toolTip().toStdString(), "Leave the poll as it is and end it on the web");
     const auto made = theQuestionMade();
     ASSERT_TRUE(made);
     EXPECT_FALSE(made->ended);

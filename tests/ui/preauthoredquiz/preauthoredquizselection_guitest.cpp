@@ -201,6 +201,37 @@ TEST_F(SelectionScreen, HeightsFollowTheLowestScreen)
     EXPECT_EQ(dialog.size(), QSize(540, isShort ? 540 : 725));
 }
 
+// The quick start's description is drawn inside its box: on the screen's
+// pixels, nothing dark lies right of the box's border in the box's rows.
+TEST_F(SelectionScreen, TheQuickStartDescriptionStaysInsideItsBox)
+{
+    showQuizzes(2);
+    QQuickItem *radio = item("createQuizRadio");
+    ASSERT_NE(radio, nullptr);
+    // The radio's row, the box's column, the box.
+    QQuickItem *box = radio->parentItem() ? radio->parentItem()->parentItem() : nullptr;
+    box = box ? box->parentItem() : nullptr;
+    ASSERT_NE(box, nullptr);
+    const QRect boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).toAlignedRect();
+    const QImage screen = widget->grabFramebuffer();
+    const qreal scale = screen.width() / qreal(widget->width());
+    int ink = 0;
+    int inkInside = 0;
+    for (int y = boxRect.top() + 2; y < boxRect.bottom() - 1; ++y) {
+        for (int x = boxRect.left() + 2; x < int(root->width()); ++x) {
+            if (x >= boxRect.right() - 1 && x <= boxRect.right() + 1)
+                continue; // its border
+            const bool dark = screen.pixelColor(int(x * scale), int(y * scale)).lightness() < 160;
+            if (dark && x > boxRect.right())
+                ++ink;
+            else if (dark)
+                ++inkInside;
+        }
+    }
+    EXPECT_GT(inkInside, 200) << "no description drawn";
+    EXPECT_EQ(ink, 0) << "text runs past the box's right border at x " << boxRect.right();
+}
+
 TEST_F(SelectionScreen, KeyboardFocusScrollsTheTableAndShowsTheIndicator)
 {
     showQuizzes(6);

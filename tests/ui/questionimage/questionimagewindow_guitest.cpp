@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
+#include "ui/customcontrols/WindowCloseCorner.h"
 #include "ui/results/clsQuestionImageWindow.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
@@ -14,6 +15,7 @@
 #include "util/IMainWindow.h"
 #include "util/clsUPixmap.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
 #include <QFile>
@@ -228,6 +230,32 @@ TEST_F(QuestionImageWindowTest, KeysAreSwallowedAndClosingTellsTheOpenerAndKeeps
     // The next window opens at the kept size, centred again.
     clsQuestionImageWindow *next = open(8, question(8, QSize(1920, 1080)));
     EXPECT_EQ(next->geometry(), QRect(centredTopLeft(QSize(720, 480)), QSize(720, 480)));
+}
+
+// No key closes the window; where no title bar is drawn (as here, offscreen)
+// its own close button, kept in the top-right corner, does.
+TEST_F(QuestionImageWindowTest, WithoutATitleBarItsCloseButtonClosesIt)
+{
+    clsQuestionImageWindow *w = open(7, question(7, QSize(1920, 1080)));
+    QSignalSpy closed(w, &clsQuestionImageWindow::on_closed);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto *button = w->findChild<QAbstractButton *>(QStringLiteral("windowCloseCorner"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+
+    w->resize(800, 560);
+    EXPECT_EQ(button->geometry().topRight(),
+              QPoint(800 - 1 - WindowCloseCorner::BUTTON_MARGIN, WindowCloseCorner::BUTTON_MARGIN));
+    // Drawn over the picture, not under it.
+    const QImage drawn = w->grab().toImage();
+    const QPoint mid = button->geometry().center();
+    EXPECT_NE(drawn.pixelColor(mid), drawn.pixelColor(QPoint(mid.x() - 40, mid.y() + 40)));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(settings.getDirectValue(key(clsSettings::UI_QUESTIONIMAGEWINDOW_SIZE)).toSize(), QSize(800, 560));
 }
 
 TEST_F(QuestionImageWindowTest, AnotherQuestionReusesTheWindowAndKeepsTheFirstMinimum)

@@ -141,6 +141,43 @@ TEST_F(MovingReactionTest, BubblesRiseOneByOneWhileTheWindowGrowsUpward)
     EXPECT_EQ(shown(), 2);
 }
 
+// A bubble whose picture has not come (no picture of its code anywhere yet)
+// is not a blank white disc: a grey mark holds the picture's place; a bubble
+// whose picture is there shows no mark.
+TEST_F(MovingReactionTest, ABubbleWithoutItsPictureShowsWhereThePictureGoes)
+{
+    dialog->display();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    const QString unknown = QStringLiteral("{1F680}");
+    UnicodeImageProvider::instance()->addSvg(QStringLiteral("{1F44D}"), codeSvg(0));
+    dialog->processStudentReactions({unknown, QStringLiteral("{1F44D}")}, {"2", "1"});
+    ASSERT_TRUE(waitUntil([&] { return shown() == 2 && settled(); }));
+
+    // Grey pixels where the bubble's picture goes.
+    const auto greyInPicturePlace = [&](int i) {
+        const QImage drawn = dialog->quickWidget()->grabFramebuffer();
+        auto *place = slot(i)->findChild<QQuickItem *>(QStringLiteral("emojiImage"));
+        if (!place)
+            return -1;
+        const qreal scale = drawn.width() / qreal(dialog->quickWidget()->width());
+        const QRect area = place->mapRectToScene(QRectF(0, 0, place->width(), place->height())).toAlignedRect();
+        int grey = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = drawn.pixelColor(int(x * scale), int(y * scale));
+                if (qAbs(c.red() - 0xE7) <= 4 && qAbs(c.green() - 0xE7) <= 4 && qAbs(c.blue() - 0xE7) <= 4)
+                    ++grey;
+            }
+        }
+        return grey;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return slot(1)->findChild<QQuickItem *>(QStringLiteral("emojiImage"))->property("status").toInt() == 1;
+    }));
+    EXPECT_GT(greyInPicturePlace(0), 100) << "the bubble without its picture is blank";
+    EXPECT_LT(greyInPicturePlace(1), 20) << "the mark stays over a picture that has come";
+}
+
 TEST_F(MovingReactionTest, ClearingDropsTheBubblesThenEmptiesViewAndProcessor)
 {
     auto *processor = StudentReactionsProcessor::instance();

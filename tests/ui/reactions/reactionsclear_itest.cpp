@@ -81,8 +81,25 @@ TEST_F(ReactionsClear, RefusedClearKeepsTheBubblesAndTheNextOneClearsThem)
     EXPECT_EQ(reactionsShown(root), 2);
     EXPECT_FALSE(root->property("clearAnimationRunning").toBool());
 
+    const auto countsOnScreen = [&] {
+        QStringList counts;
+        for (int slot = 0; slot < 2; ++slot) {
+            QQuickItem *bubble = nullptr;
+            QMetaObject::invokeMethod(reactionsViewItem(root, "emojiRepeater"), "itemAt",
+                                      Q_RETURN_ARG(QQuickItem *, bubble), Q_ARG(int, slot));
+            QQuickItem *count = bubble ? bubble->findChild<QQuickItem *>(QStringLiteral("countText")) : nullptr;
+            if (count && bubble->isVisible() && count->isVisible())
+                counts << count->property("text").toString();
+        }
+        return counts;
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return countsOnScreen() == QStringList{"3", "1"};
+    })) << countsOnScreen().join(QLatin1Char(',')).toStdString();
     pressClear();
     ASSERT_TRUE(succeeded.wait(kWaitMs));
+    // The cloud cleared them: no count stays while the bubbles drop away.
+    EXPECT_EQ(countsOnScreen(), QStringList());
     ASSERT_TRUE(waitUntil([&] { return reactionsShown(root) == 0 && int(root->height()) == 60; }));
     EXPECT_TRUE(StudentReactionsProcessor::instance()->studentReactionsUnicodeList().isEmpty());
 

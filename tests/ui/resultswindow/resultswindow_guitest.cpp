@@ -13,12 +13,14 @@
 
 #include "api/clsQuestionTypes.h"
 #include "data/clsQuestionResults.h"
+#include "support/ActivateWindow.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudQuestionImages.h"
 #include "ui/chartview/ChartViewRig.h"
 #include "ui/customcontrols/CustomControlsRig.h"
 #include "ui/customcontrols/clsEmptyPollingResultsView.h"
+#include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomToolbar.h"
 #include "ui/customcontrols/clsVellCustomTrayHandle.h"
@@ -518,4 +520,33 @@ TEST(ResultsWindow, ResumedClassImagesComeDownThroughTheWindow)
         EXPECT_EQ(question->getFullImageSize(), QSize(60, 30));
         EXPECT_EQ(question->m_image.toImage(), served);
     }
+}
+
+// "Add correct answer" on a numeric question's results: the editor that opens
+// takes what the instructor types next, with no click into it first.
+TEST(ResultsWindow, TheCorrectAnswerEditorOpensWithTheKeyboard)
+{
+    ResultsWindowRig rig;
+    clsResultsWindow &w = *rig.window;
+    rig.records.push_back(
+        chartviewtest::record(clsQuestionTypes::POLL_QUESTION_NUMERIC, {{"42", 3}, {"7", 1}}, -1, {}, 1));
+    rig.list.append(rig.records.back().get());
+    w.handleQuestionListUpdate(&rig.list);
+    ASSERT_TRUE(activate(&w));
+
+    clsVellBarChartHorizontalBar *other = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *bar : w.findChildren<clsVellBarChartHorizontalBar *>()) {
+            bar->grab(); // painting places the add button
+            if (bar->isVisible() && bar->addRect().isValid())
+                other = bar;
+        }
+        return other != nullptr;
+    })) << "no add button on the results";
+    QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, other->addRect().center());
+    ASSERT_TRUE(w.pollAnswerEditor()->isVisible());
+
+    for (const char key : QByteArrayLiteral("3.5"))
+        QTest::keyClick(w.windowHandle(), key);
+    EXPECT_EQ(w.pollAnswerEditor()->getAnswerText(), QStringLiteral("3.5"));
 }

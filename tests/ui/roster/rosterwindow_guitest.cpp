@@ -19,6 +19,11 @@
 #include "ui/roster/clsAccessBadgeDelegate.h"
 #include "ui/theme/clsVellTheme.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
 namespace {
 const QString kRosterClicker = QStringLiteral("0A0B0C0D");
 const qint64 kRosterCheckIn = 1700000000000; // a fixed instant; shown in local time
@@ -172,7 +177,7 @@ TEST_F(RosterWindowTest, RowsShowNameStatusTimeAndColour)
             const QIcon expected(QStringLiteral(":/resources/images/%1-status-iconV2.svg").arg(c.icon));
             EXPECT_EQ(m->item(0, 1)->icon().pixmap(14).toImage(), expected.pixmap(14).toImage());
         }
-        EXPECT_EQ(m->item(0, 2)->text(), c.withTime ? rosterLocalTime(kRosterCheckIn) : QStringLiteral("-"));
+        EXPECT_EQ(m->item(0, 2)->text().trimmed(), c.withTime ? rosterLocalTime(kRosterCheckIn) : QStringLiteral("-"));
         for (int col = 0; col < 3; ++col) {
             EXPECT_EQ(m->item(0, col)->textAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
             EXPECT_FALSE(m->item(0, col)->isEditable());
@@ -368,4 +373,50 @@ TEST_F(RosterWindowTest, ThemeChangeRecoloursWindowTableAndEmptyView)
               QStringLiteral("QTableView { border: 1px solid #a0b0c0; color: #000000; }"));
     EXPECT_EQ(window.emptyView()->styleSheet(),
               QStringLiteral("QLabel#clsAttendanceEmptyView{border: 1px solid #a0b0c0;}"));
+}
+// At the width the toolbar gives it, the roster shows all its columns, the
+// Access column too, with no horizontal scroll bar; each column's cells start
+// under its title, as read off the window's pixels.
+TEST_F(RosterWindowTest, ColumnsFitTheViewAndCellsStartUnderTheirTitles)
+{
+    rig.mainWindow.accessFlag = true;
+    clsRosterWindow window(nullptr);
+    QJsonObject ann = rosterAttendee("u-1", "Ann", "Jones", "-");
+    ann.insert("attendeeAccess", "active");
+    deliverRosterInfo(window, rosterInfo({ann, rosterAttendee("u-2", "Bo", "Ray", "checked in", kRosterCheckIn)}));
+    ASSERT_TRUE(window.loadRosterTableData(false));
+    window.resize(533, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *table = window.findChild<QTableView *>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(window.model()->columnCount(), 4);
+    QHeaderView *header = table->horizontalHeader();
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible()) << "a column runs past the view";
+    EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), table->viewport()->width());
+
+    // The leftmost dark pixel of a rectangle of the window's picture.
+    const QImage drawn = window.grab().toImage();
+    const auto inkLeft = [&](const QRect &area) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (drawn.pixelColor(x, y).lightness() < 128)
+                    return x;
+        return -1;
+    };
+    const QPoint origin = table->viewport()->mapTo(&window, QPoint(0, 0));
+    const QPoint headerOrigin = header->mapTo(&window, QPoint(0, 0));
+    for (int column : {0, 2}) {
+        SCOPED_TRACE(column);
+        const QRect title(headerOrigin.x() + header->sectionViewportPosition(column), headerOrigin.y(),
+                          header->sectionSize(column), header->height());
+        const int titleLeft = inkLeft(title.adjusted(2, 4, -2, -4));
+        ASSERT_GE(titleLeft, 0) << "no title drawn";
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QRect cell = table->visualRect(table->model()->index(row, column)).translated(origin);
+            const int cellLeft = inkLeft(cell.adjusted(2, 2, -2, -2));
+            ASSERT_GE(cellLeft, 0) << "row " << row << " draws nothing";
+            EXPECT_GE(cellLeft, titleLeft - 2) << "row " << row << " starts left of its title";
+        }
+    }
 }

@@ -205,6 +205,50 @@ TEST_F(TimerViews, InputsRefuseOutOfRangeDigits)
     EXPECT_EQ(minutes->property("text").toString(), "00");
 }
 
+// One click into a field and what is typed replaces its digits; a single
+// digit reads with its leading zero once Start is pressed, and still after End.
+TEST_F(TimerViews, AClickIntoAnInputTakesWhatIsTypedThere)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const auto clickOn = [&](const char *name) {
+        QQuickItem *target = item(name);
+        ASSERT_NE(target, nullptr) << name;
+        const QPointF centre(target->width() / 2, target->height() / 2);
+        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(centre).toPoint());
+    };
+    const struct
+    {
+        const char *input;
+        const char *typed;
+        const char *whileTyping;
+        const char *afterEnd;
+        int startedMs;
+    } rows[] = {
+        {"minutesInput", "5", "5", "05", 300000}, {"minutesInput", "05", "05", "05", 300000},
+        {"minutesInput", "1", "1", "01", 60000},  {"secondsInput", "7", "7", "07", 127000},
+        {"hoursInput", "1", "1", "1", 3720000},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(QString("%1 %2").arg(row.input, row.typed).toStdString());
+        setInputs("0", "02", "00");
+        clickOn(row.input);
+        ASSERT_TRUE(waitUntil([&] { return item(row.input)->hasActiveFocus(); }));
+        QTest::keyClicks(view.get(), row.typed);
+        EXPECT_EQ(item(row.input)->property("text").toString(), row.whileTyping);
+
+        host.calls.clear();
+        clickOn("startButton");
+        EXPECT_EQ(host.last("saveOriginalTimerValue").args.value(0).toInt(), row.startedMs);
+        EXPECT_EQ(currentView(), "active");
+        clickOn("endButton");
+        EXPECT_EQ(currentView(), "setup");
+        EXPECT_EQ(item(row.input)->property("text").toString(), row.afterEnd);
+        EXPECT_EQ(host.last("handleTimeSettingChanged").args.value(0).toString(),
+                  call(item("timerSettingsWindow"), "getTimeSetting").toString());
+    }
+}
+
 TEST_F(TimerViews, ShortCountdownEndsInTimesUpWithTheSound)
 {
     start("0", "00", "01");

@@ -231,3 +231,43 @@ TEST(TextFits, TheAddFeedbackLinkDrawsNothingPastItsButton)
     // the button.
     EXPECT_LT(ink.right(), link.box.right()) << "ink reaches x " << ink.right() << " of " << link.box.width();
 }
+
+// The question combo's label keeps clear of its chevron, the group poll's
+// too, whose label comes after the group picture: the combo grows to hold them.
+TEST(TextFits, TheComboLabelsKeepClearOfTheChevron)
+{
+    const int kClearPx = 8;
+    const struct
+    {
+        const char *label;
+        bool group;
+    } cases[] = {{"Formula/Symbol", false}, {"Multiple Choice", true}, {"Multiple Answer", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ToolbarRig rig;
+        QWidget row;
+        row.resize(400, 60);
+        clsVellCustomCombo combo(&rig.toolbar, false, &row);
+        combo.m_sizeHint = QSize(156, 32);
+        combo.handleAddItem(QStringLiteral("multi"), QStringLiteral("Multiple Choice"));
+        combo.handleSetCurrent(0);
+        row.show();
+        combo.show();
+        const int category = 2;
+        if (c.group)
+            combo.setCategoryImage(category, QStringLiteral(":/resources/images/group_black.svg"));
+        combo.handleAddItem(QStringLiteral("item"), QString::fromLatin1(c.label), false, c.group ? category : -1);
+        combo.handleSetCurrent(QStringLiteral("item"));
+        const QImage image = combo.grab().toImage();
+        const int chevronLeft = combo.width() - 28;
+        const QRect text = textFitsInk(image, QRect(QPoint(12, 6), QPoint(chevronLeft - 1, combo.height() - 7)));
+        const QRect chevron =
+            textFitsInk(image, QRect(QPoint(chevronLeft - 1, 6), QPoint(combo.width() - 8, combo.height() - 7)));
+        ASSERT_FALSE(text.isEmpty());
+        ASSERT_FALSE(chevron.isEmpty());
+        const QRect glyphs = QFontMetrics(QFont(QStringLiteral("Open Sans"), 12, 400)).tightBoundingRect(c.label);
+        EXPECT_GE(text.width(), glyphs.width() - kTextFitsSlackPx) << "the label is cut";
+        EXPECT_GE(chevron.left() - text.right() - 1, kClearPx)
+            << "the label ends at x " << text.right() << ", the chevron starts at x " << chevron.left();
+    }
+}

@@ -9,6 +9,7 @@
 #include "util/clsWebLoginAccessToken.h"
 
 #include "support/testcloud/TestCloudCourse.h"
+#include "support/testcloud/TestCloudWebApp.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,19 @@ const QString kCourseBesideTheClass = QStringLiteral("c0ffee00-0000-4000-8000-00
 class CoursePickedDuringClass : public SignInDuringClassFixture
 {
 protected:
+    // The course whose class runs, and the toolbar it runs on.
+    virtual QString runningCourse() const { return kRunningCourse; }
+    virtual TestToolbar &runningToolbar() { return classToolbar; }
+
     void SetUp() override
     {
         SignInDuringClassFixture::SetUp();
         if (HasFatalFailure())
             return;
-        w->onStartCourse(kRunningCourse);
-        ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleStartClass"), 1, kWaitMs));
-        classToolbar.setResult(QStringLiteral("meetingId"), QStringLiteral("meeting-1"));
-        classToolbar.setResult(QStringLiteral("getCourseId"), kRunningCourse);
+        w->onStartCourse(runningCourse());
+        ASSERT_TRUE(runningToolbar().waitForCalls(QStringLiteral("handleStartClass"), 1, kWaitMs));
+        runningToolbar().setResult(QStringLiteral("meetingId"), QStringLiteral("meeting-1"));
+        runningToolbar().setResult(QStringLiteral("getCourseId"), runningCourse());
         // The cloud refuses the class's token to the clicker uploads, and the
         // instructor takes the notice's Sign In: the page is back, on its
         // course list, and still holds the token the cloud refuses.
@@ -51,10 +56,10 @@ protected:
         if (!pageGoesTo(list, [&] { return w->m_lastUrl.toString().contains(list); }))
             return false;
         LogCapture log;
-        const int startsBefore = classToolbar.callCount(QStringLiteral("handleStartClass"));
+        const int startsBefore = runningToolbar().callCount(QStringLiteral("handleStartClass"));
         return pageGoesTo(QStringLiteral("#/courses?qt.app.session.courseid=%1").arg(courseId), [&] {
             return log.anyContains(QStringLiteral("was picked"))
-                   || classToolbar.callCount(QStringLiteral("handleStartClass")) > startsBefore;
+                   || runningToolbar().callCount(QStringLiteral("handleStartClass")) > startsBefore;
         });
     }
 
@@ -121,6 +126,33 @@ TEST_F(CoursePickedDuringClass, AnotherCoursesPickAsksToEndTheRunningClassFirst)
     w->onCloseCourse();
     ASSERT_TRUE(pageCourseIsPicked(kCourseBesideTheClass));
     EXPECT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleStartClass"), 2, kWaitMs));
+}
+
+// The event of an event course runs: the notice speaks of the event.
+class CoursePickedDuringEvent : public CoursePickedDuringClass
+{
+protected:
+    QString runningCourse() const override { return QString::fromLatin1(testcloud::TestCloudWebApp::DEMO_EVENT_ID); }
+    TestToolbar &runningToolbar() override { return eventToolbar; }
+};
+
+TEST_F(CoursePickedDuringEvent, AnotherCoursesPickAsksToEndTheRunningEventFirst)
+{
+    ASSERT_TRUE(pageCourseIsPicked(kCourseBesideTheClass));
+    EXPECT_EQ(classToolbar.callCount(QStringLiteral("handleStartClass")), 0) << "another course started over the event";
+    ASSERT_TRUE(waitUntil([&] { return shownNotice() != nullptr; })) << "the instructor was not asked";
+    dlgErrorRetryOnTop *notice = shownNotice();
+    EXPECT_EQ(notice->windowTitle().toStdString(), "An event is running");
+    QStringList texts;
+    for (QLabel *label : notice->findChildren<QLabel *>())
+        texts << label->text();
+    const QString shown = texts.join(QLatin1Char(' '));
+    EXPECT_TRUE(shown.contains(QStringLiteral("End that event"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("class"))) << shown.toStdString();
+    auto *back = notice->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text().toStdString(), "Back to Event");
+    EXPECT_EQ(back->toolTip().toStdString(), "Show the running event's toolbar");
 }
 
 } // namespace

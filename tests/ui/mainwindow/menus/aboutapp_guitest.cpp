@@ -6,9 +6,11 @@
 #include "support/UpdateOfferRecorders.h"
 #include "support/TestWait.h"
 #include "ui/about/AboutApp.h"
+#include "ui/customcontrols/WindowCloseCorner.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QBrush>
 #include <QDesktopServices>
 #include <QLabel>
@@ -17,6 +19,8 @@
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -72,7 +76,8 @@ TEST_F(AboutBox, BuildsTheFormWithItsLabelsAtTheirPlaces)
     ASSERT_NE(logo, nullptr);
     EXPECT_TRUE(logo->renderer()->isValid());
     EXPECT_EQ(logo->geometry(), QRect(35, 100, 329, 61));
-    EXPECT_EQ(box.children().last(), logo);
+    for (const auto &e : expected)
+        EXPECT_GT(box.children().indexOf(logo), box.children().indexOf(label(box, e.name))) << e.name;
 
     // The background picture fills the whole box as the window brush.
     const QBrush brush = box.palette().brush(QPalette::Active, QPalette::Window);
@@ -148,17 +153,61 @@ TEST_F(AboutBox, CannotBeResizedMinimisedMaximisedOrPutIntoFullScreen)
     EXPECT_TRUE(box.isWindow());
 }
 
-// Where no window manager draws a title bar, Escape closes the box, which
-// then is hidden as by its close button.
-TEST_F(AboutBox, EscapeClosesTheBox)
+// Where no window manager draws a title bar (as here, offscreen), Escape,
+// the close shortcut and the box's own close button close it, which then is
+// hidden as by a title bar's close.
+TEST_F(AboutBox, EscapeCtrlWAndItsCloseButtonCloseTheBox)
 {
-    QPointer<AboutApp> box = new AboutApp(&style, &variables);
-    box->show();
-    QTest::keyClick(box.data(), Qt::Key_Escape);
-    EXPECT_FALSE(box->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_FALSE(box.isNull()) << "the box went with its close";
-    delete box.data();
+    const struct
+    {
+        const char *way;
+        std::function<void(AboutApp *)> close;
+    } ways[] = {
+        {"Escape", [](AboutApp *box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"Ctrl+W", [](AboutApp *box) { QTest::keyClick(box, Qt::Key_W, Qt::ControlModifier); }},
+        {"its close button",
+         [](AboutApp *box) {
+             auto *button = box->findChild<QAbstractButton *>(QStringLiteral("windowCloseCorner"));
+             ASSERT_NE(button, nullptr);
+             ASSERT_TRUE(button->isVisible());
+             // In the top-right corner, clear of the links and the version.
+             EXPECT_EQ(button->geometry().right(), box->width() - 1 - WindowCloseCorner::BUTTON_MARGIN);
+             EXPECT_LT(button->geometry().bottom(), 100);
+             QTest::mouseClick(button, Qt::LeftButton);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        QPointer<AboutApp> box = new AboutApp(&style, &variables);
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.data()));
+        way.close(box.data());
+        EXPECT_FALSE(box->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(box.isNull()) << "the box went with its close";
+        delete box.data();
+    }
+}
+
+// The first time it comes centred over the main window; after that where it was.
+TEST_F(AboutBox, ComesOverTheWindowItIsShownOverThenStaysWhereItWas)
+{
+    QWidget main;
+    main.setGeometry(500, 300, 900, 600);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    AboutApp box(&style, &variables);
+    box.showOver(&main);
+    EXPECT_TRUE(box.isVisible());
+    // Centres agree to the pixel QRect rounds away.
+    EXPECT_LE((box.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2)
+        << box.frameGeometry().x() << "," << box.frameGeometry().y();
+
+    const QPoint placed = box.pos();
+    box.hide();
+    main.move(100, 100);
+    box.showOver(&main);
+    EXPECT_EQ(box.pos(), placed);
 }
 
 TEST_F(AboutBox, ClosingOnlyHidesItUntilTheApplicationQuits)

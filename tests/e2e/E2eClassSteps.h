@@ -5,11 +5,14 @@
 // class.
 
 #include "E2eChart.h"
+#include "E2eClickerUploads.h"
 #include "E2eSession.h"
 #include "E2eTextMatch.h"
 
 #include "support/testcloud/TestCloudActivities.h"
+#include "support/basesim/BaseSim.h"
 #include "support/testcloud/TestCloudClicker.h"
+#include "support/testcloud/TestCloudFault.h"
 #include "support/testcloud/TestCloudMeeting.h"
 #include "support/testcloud/TestCloudQuizDefaults.h"
 #include "support/testcloud/TestCloudResults.h"
@@ -26,9 +29,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -192,6 +199,65 @@ protected:
         }
         ADD_FAILURE() << "the page did not take the keys for " << what;
         return false;
+    }
+
+    // Eight clickers of the remote group vote in one upload while the cloud
+    // answers 503; once an upload carries all eight, `release` sets what the
+    // cloud answers next and the 503 ends. Then every vote is recorded once,
+    // the first upload after the release carried all eight and the count
+    // reaches the five phones and the eight clickers, with no vote dropped.
+    // Returns the uploads from the release on.
+    std::vector<testcloud::TestCloudRequest> eightClickersHeldThenReleased(const QString &toolbar,
+                                                                         const std::string &questionId,
+                                                                         uint8_t remoteGroup,
+                                                                         const std::function<void()> &release)
+    {
+        using testcloud::TestCloudClicker;
+        const std::size_t clickers = 8;
+        step("eight clickers vote while the cloud is down");
+        // Read on the cloud's thread.
+        const auto down = std::make_shared<std::atomic<bool>>(true);
+        cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
+                       testcloud::TestCloudFault::withStatus(503).whileTrue([down] { return down->load(); }));
+        std::vector<std::string> cast;
+        const std::string answers = "BABCDBAB";
+        for (std::size_t i = 1; i <= clickers; ++i) {
+            const basesim::RemoteId clicker(remoteGroup, 0x00, uint8_t(i));
+            cast.push_back(clicker.hex());
+            EXPECT_TRUE(base->vote(clicker, std::string(1, answers[i - 1]))) << "clicker " << clicker.hex();
+        }
+        if (!waitFor("an upload of all eight votes", [&] {
+                for (const auto &post : requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
+                    if (e2ePostedRemotes(post, questionId) == cast)
+                        return true;
+                }
+                return false;
+            }))
+            return {};
+
+        const std::size_t postsBefore = requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
+        release();
+        down->store(false);
+        const bool recorded = waitFor("the eight votes recorded", [&] {
+            return e2eUploadedClickerVotes(services->clicker, questionId).size() == clickers;
+        });
+        screenshot("02-after-the-refusals");
+        EXPECT_TRUE(recorded) << "the cloud recorded "
+                              << e2eUploadedClickerVotes(services->clicker, questionId).size()
+                              << " of the eight votes";
+        if (!recorded)
+            return {};
+        EXPECT_EQ(e2eUploadedClickerVotes(services->clicker, questionId), e2eOneVoteEach(cast));
+        EXPECT_EQ(e2eClickerAnswers(services->activities, questionId), clickers);
+        auto posts = requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST);
+        EXPECT_GT(posts.size(), postsBefore);
+        posts.erase(posts.begin(), posts.begin() + std::ptrdiff_t(std::min(postsBefore, posts.size())));
+        if (!posts.empty())
+            EXPECT_EQ(e2ePostedRemotes(posts.front(), questionId), cast);
+        waitForCount(toolbar, 5 + int(clickers));
+        screenshot("03-count-13");
+        EXPECT_EQ(e2eDroppedVoteWarnings(app->logSinceStart()), 0) << "a vote was dropped";
+        return posts;
     }
 
     // The "Signed out" notice's "Sign In" button, from the window's corner.

@@ -1,5 +1,6 @@
 #include "ble/BleAdvertiser.h"
 
+#include "ble/MacBleAdvertiser.h"
 #include "ble/MacBleAvailabilityProbe.h"
 #include "BleTestPrinters.h"
 #include "support/LogCapture.h"

@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace {
+using Env = clsVellServerEnvironment;
+} // namespace
+
 TEST(LiveChannelTls, DeploymentSwitchCountsOnlyInLocalMode)
 {
     const struct

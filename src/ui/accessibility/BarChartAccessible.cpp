@@ -5,6 +5,7 @@
 
 #include "ui/accessibility/AccessibleWidgetSupport.h"
 #include "ui/customcontrols/clsVellBarChart.h"
+#include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
 #include "util/qxlog.h"
 
 BarChartAccessible::BarChartAccessible(QWidget *widget)

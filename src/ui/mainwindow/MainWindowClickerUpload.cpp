@@ -8,6 +8,7 @@
 #include "api/clsVellCourseSession.h"
 #include "implementations/Controller.h"
 #include "ui/dialogs/dlgHeldVotesQuitPrompt.h"
+#include "ui/mainwindow/MainWindowForm.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"

@@ -9,6 +9,7 @@
 #include <QSizePolicy>
 #include <algorithm>
 
+#include "data/clsQuestionResults.h"
 #include "platforms/AccessibilityHelper.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomToolbar.h"

@@ -6,6 +6,7 @@
 #include "QuorixUSB/Implementations/sleeperboost.h"
 #include "QuorixUSB/Implementations/sleeperhid.h"
 #include "QuorixUSB/Implementations/usbclickerexception.h"
+#include "api/implementations/QuorixEventData.h"
 
 #include <gtest/gtest.h>
 

@@ -16,10 +16,12 @@
 #include <QPair>
 #include <QRegion>
 #include <QSignalSpy>
+#include <QSpacerItem>
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
+#include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
 

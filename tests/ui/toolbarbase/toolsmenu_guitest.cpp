@@ -5,6 +5,7 @@
 
 #include "ui/toolbarbase/ToolbarBaseProbe.h"
 
+#include "api/clsVellClassInfo.h"
 #include "api/reactions/clsVellReactions.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/theme/clsVellTheme.h"

@@ -208,9 +208,9 @@ protected:
     // reaches the five phones and the eight clickers, with no vote dropped.
     // Returns the uploads from the release on.
     std::vector<testcloud::TestCloudRequest> eightClickersHeldThenReleased(const QString &toolbar,
-                                                                         const std::string &questionId,
-                                                                         uint8_t remoteGroup,
-                                                                         const std::function<void()> &release)
+                                                                           const std::string &questionId,
+                                                                           uint8_t remoteGroup,
+                                                                           const std::function<void()> &release)
     {
         using testcloud::TestCloudClicker;
         const std::size_t clickers = 8;
@@ -242,8 +242,7 @@ protected:
             return e2eUploadedClickerVotes(services->clicker, questionId).size() == clickers;
         });
         screenshot("02-after-the-refusals");
-        EXPECT_TRUE(recorded) << "the cloud recorded "
-                              << e2eUploadedClickerVotes(services->clicker, questionId).size()
+        EXPECT_TRUE(recorded) << "the cloud recorded " << e2eUploadedClickerVotes(services->clicker, questionId).size()
                               << " of the eight votes";
         if (!recorded)
             return {};

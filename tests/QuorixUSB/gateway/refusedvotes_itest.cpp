@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -254,6 +255,8 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
             for (int i = from; i < to; ++i)
                 handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
         };
+        // However this case ends, its task is gone before what it uses.
+        const auto noTaskLeft = qScopeGuard([&] { atNextRound.run(0, {}); });
         castVotes(0, c.votes);
         rig.clicker.setRefusedRemotes(refused);
         handler->start();
@@ -277,9 +280,9 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
             return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size()
                    && log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size() >= droppedAtLast;
         });
+        atNextRound.run(0, {});            // if no round came, none of this case's is left for the next
         rig.clicker.setRefusedRemotes({}); // lets the uploader end
         ASSERT_TRUE(shutDown(handler));
-        atNextRound.run(0, {}); // if no round came, none of this case's is left for the next
         const std::vector<int> rounds = roundsTakingNone();
         ASSERT_GE(rounds.size(), roundsBefore);
         int refusedPosts = 0;

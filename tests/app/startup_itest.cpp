@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <set>
 #include <vector>
 
 #ifndef QX_APP_EXE
@@ -260,39 +261,57 @@ TEST_F(StagedApp, WhatCrashedCopiesAndOtherUsersLeftLetTheNextCopyStart)
     } cases[] = {
         // A killed copy leaves its segment with nobody attached; once its key
         // file is gone, a new key file whose inode has the same low 16 bits
-        // (the file system hands them out in order) gets the dead segment's
-        // key. Segments under the keys of the folder's next inodes stand for
-        // those copies.
+        // gets the dead segment's key. The folder takes the lowest free
+        // inodes of its group, leaving those just freed for a while: files
+        // kept there fill the free ones below, and segments under the keys
+        // of the inodes just above them stand for those copies.
         {"segments of dead copies under the keys of the next key files", false,
          [](const QString &tempFolder, LeftSegments &left) {
-             const QByteArray probe = QFile::encodeName(tempFolder + QStringLiteral("/probe"));
-             const int fd = ::open(probe.constData(), O_RDONLY | O_CREAT | O_EXCL, 0600);
+             std::set<ino_t> kept;
              struct stat st;
-             const bool seen = fd >= 0 && ::fstat(fd, &st) == 0;
-             if (fd >= 0)
-                 ::close(fd);
-             ::unlink(probe.constData());
-             if (!seen)
-                 return false;
-             // What ftok makes of the key file, for the inodes to come.
+             for (int i = 0; i < 256; ++i) {
+                 const QByteArray fill = QFile::encodeName(tempFolder + QStringLiteral("/fill-%1").arg(i));
+                 const int fd = ::open(fill.constData(), O_RDONLY | O_CREAT | O_EXCL, 0600);
+                 const bool seen = fd >= 0 && ::fstat(fd, &st) == 0;
+                 if (fd >= 0)
+                     ::close(fd);
+                 if (!seen)
+                     return false;
+                 kept.insert(st.st_ino);
+             }
+             // What ftok makes of a key file of that inode.
              const auto keyOf = [&st](ino_t inode) {
                  return key_t((key_t('Q') << 24) | key_t((st.st_dev & 0xff) << 16) | key_t(inode & 0xffff));
              };
-             for (ino_t ahead = 0; ahead < 512; ++ahead)
-                 left.leave(keyOf(st.st_ino + ahead));
+             const ino_t highest = *kept.rbegin();
+             for (ino_t inode = highest > 256 ? highest - 256 : 1; inode <= highest + 768; ++inode) {
+                 if (!kept.count(inode))
+                     left.leave(keyOf(inode));
+             }
              return left.count() > 0;
          }},
         // Another user's copy in a shared temporary folder: their key file
         // and a segment of theirs others may read, in use.
         {"another user's key file and segment", true,
          [kOtherUser](const QString &tempFolder, LeftSegments &left) {
-             const QString keyFile = qtKeyFileIn(tempFolder);
-             const int fd = ::open(QFile::encodeName(keyFile).constData(), O_RDONLY | O_CREAT | O_EXCL, 0644);
-             const bool made = fd >= 0 && ::fchown(fd, kOtherUser, kOtherUser) == 0;
-             if (fd >= 0)
-                 ::close(fd);
-             return made && left.leave(::ftok(QFile::encodeName(keyFile).constData(), 'Q'), 0644)
-                    && left.giveLastTo(kOtherUser);
+             const QByteArray keyFile = QFile::encodeName(qtKeyFileIn(tempFolder));
+             // A key some other segment of the machine has already is made
+             // again from a new file; the old one stays aside, so its inode
+             // is not the new one's.
+             for (int attempt = 0; attempt < 16; ++attempt) {
+                 if (attempt > 0
+                     && ::rename(keyFile.constData(), keyFile + "-taken-" + QByteArray::number(attempt)) != 0)
+                     return false;
+                 const int fd = ::open(keyFile.constData(), O_RDONLY | O_CREAT | O_EXCL, 0644);
+                 const bool made = fd >= 0 && ::fchown(fd, kOtherUser, kOtherUser) == 0;
+                 if (fd >= 0)
+                     ::close(fd);
+                 if (!made)
+                     return false;
+                 if (left.leave(::ftok(keyFile.constData(), 'Q'), 0644))
+                     return left.giveLastTo(kOtherUser);
+             }
+             return false;
          }},
     };
     ASSERT_TRUE(QDir().mkpath(tempPath()));

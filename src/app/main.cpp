@@ -26,6 +26,7 @@
 #include "ui/mainwindow/clsVellSplash.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "util/IMainWindow.h"
+#include "util/SingleInstanceLock.h"
 #include "util/VellDebugOutput.h"
 #include "util/clsAppEventFilter.h"
 #include "util/clsLoggerLoggly.h"
@@ -47,7 +48,6 @@
 #include <QPixmap>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QSharedMemory>
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -187,15 +187,6 @@ void connectMainWindow(MainWindow &w, clsVellSplash &splash, clsAppEventFilter &
     QObject::connect(&eventFilter, &clsAppEventFilter::on_WindowDeactivate, &w, &MainWindow::handleWindowDeactivate);
 }
 
-// A guard segment left behind by a copy that crashed has nobody attached; the
-// last detach removes it, so it cannot lock every later start out.
-void removeStaleInstanceSegment(const QString &key)
-{
-    QSharedMemory probe(key);
-    if (probe.attach(QSharedMemory::ReadOnly))
-        probe.detach();
-}
-
 // The main window stays hidden while the box is up and the process ends.
 void showInstanceMessage(clsVellSplash &splash, MainWindow &mainWindow, const QString &text)
 {
@@ -207,31 +198,26 @@ void showInstanceMessage(clsVellSplash &splash, MainWindow &mainWindow, const QS
 
 // Sets the single-instance guard; false, with the exit code, when this copy
 // must end.
-bool guardSingleInstance(QSharedMemory &instanceGuard, const QString &key, clsVellSplash &splash,
+bool guardSingleInstance(SingleInstanceLock &instanceGuard, const QString &key, clsVellSplash &splash,
                          MainWindow &mainWindow, int &exitCode)
 {
-    removeStaleInstanceSegment(key);
-    instanceGuard.setKey(key);
-    if (instanceGuard.attach(QSharedMemory::ReadOnly)) {
-        const QString text =
-            QObject::tr("Quorix Duruv is already running. \nOnly one instance of Quorix Duruv can run at a time.");
+    switch (instanceGuard.acquire(key)) {
+    case SingleInstanceLock::Outcome::Acquired:
+        return true;
+    case SingleInstanceLock::Outcome::AlreadyRunning: {
+        const QString text = SingleInstanceLock::alreadyRunningText();
         qCDebug(qxCategory) << Q_FUNC_INFO << text;
         showInstanceMessage(splash, mainWindow, text);
         exitCode = 0;
         return false;
     }
-    if (!instanceGuard.create(1, QSharedMemory::ReadWrite)) {
-        qCDebug(qxCategory) << Q_FUNC_INFO
-                            << QStringLiteral("Shared memory error: sharedMemoryErrorString=%1, sharedMemoryError=%2")
-                                   .arg(instanceGuard.errorString())
-                                   .arg(static_cast<int>(instanceGuard.error()));
-        showInstanceMessage(
-            splash, mainWindow,
-            QObject::tr("An Internal error has occurred. \nNot able to check if multiple instance are used"));
-        exitCode = -2;
-        return false;
+    case SingleInstanceLock::Outcome::CannotCheck:
+        break;
     }
-    return true;
+    qCDebug(qxCategory) << Q_FUNC_INFO << QStringLiteral("Instance lock error: %1").arg(instanceGuard.problem());
+    showInstanceMessage(splash, mainWindow, instanceGuard.cannotCheckText());
+    exitCode = -2;
+    return false;
 }
 
 } // namespace
@@ -371,7 +357,7 @@ int main(int argc, char *argv[])
 
     // One running copy per version, unless this start finishes an
     // update (the old copy is quitting while the new one starts).
-    QSharedMemory instanceGuard;
+    SingleInstanceLock instanceGuard;
     if (updateToFinish) {
         updaterModel->registerCallbackPostInstall(nullptr);
         qCDebug(qxCategory) << "QTimer::singleShot(500, updaterModel, SLOT(postInstallation()))";

@@ -1,6 +1,6 @@
 // Starts the real executable from a private bundle-shaped folder and checks
 // what start-up does: options, the file log and the single-instance guard.
-#include "support/StaleInstanceSegments.h"
+#include "config/QuorixVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,22 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <vector>
 
 #ifndef QX_APP_EXE
 #error QX_APP_EXE must name the built application
@@ -33,16 +43,19 @@ protected:
         ASSERT_TRUE(QDir().mkpath(macos));
         m_exe = macos + QStringLiteral("/quorix-duruv");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QX_APP_EXE), m_exe));
-        // The marker file switches the file log on.
-        QFile marker(logPath());
-        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(freshLog());
     }
-
-    // The copies are killed, not quit: what they left goes with the test.
-    void TearDown() override { removeStaleInstanceSegments(tempPath()); }
 
     QString tempPath() const { return m_root.path() + QStringLiteral("/tmp"); }
     QString logPath() const { return m_root.path() + QStringLiteral("/qxdebuglog.txt"); }
+
+    // An empty log for the next copy: the marker file switches the file log on.
+    bool freshLog() const
+    {
+        QFile::remove(logPath());
+        QFile marker(logPath());
+        return marker.open(QIODevice::WriteOnly);
+    }
 
     QString log() const
     {
@@ -91,6 +104,64 @@ protected:
     QTemporaryDir m_root;
     QString m_exe;
 };
+
+// System V segments as others left them in the machine, removed with the
+// object; the process holds those it attached.
+class LeftSegments
+{
+public:
+    ~LeftSegments()
+    {
+        for (const void *at : m_attached)
+            ::shmdt(at);
+        for (const int id : m_ids)
+            ::shmctl(id, IPC_RMID, nullptr);
+    }
+
+    // A segment of the key, with nobody attached; false when the key is
+    // taken already.
+    bool leave(key_t key, int mode = 0600)
+    {
+        const int id = key == -1 ? -1 : ::shmget(key, 1, IPC_CREAT | IPC_EXCL | mode);
+        if (id == -1)
+            return false;
+        m_ids.push_back(id);
+        return true;
+    }
+    // The last one left now belongs to the user and is in use.
+    bool giveLastTo(uid_t user)
+    {
+        struct shmid_ds ds;
+        if (m_ids.empty() || ::shmctl(m_ids.back(), IPC_STAT, &ds) != 0)
+            return false;
+        ds.shm_perm.uid = user;
+        if (::shmctl(m_ids.back(), IPC_SET, &ds) != 0)
+            return false;
+        void *at = ::shmat(m_ids.back(), nullptr, SHM_RDONLY);
+        if (at == reinterpret_cast<void *>(-1))
+            return false;
+        m_attached.push_back(at);
+        return true;
+    }
+    std::size_t count() const { return m_ids.size(); }
+
+private:
+    std::vector<int> m_ids;
+    std::vector<const void *> m_attached;
+};
+
+// The key file a shared memory of Qt names for the application's version in
+// the folder.
+QString qtKeyFileIn(const QString &folder)
+{
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    QSharedMemory probe;
+    probe.setKey(QuorixVariables().VersionNumber);
+    const QString path = probe.nativeKey();
+    qputenv("TMPDIR", saved);
+    return path;
+}
 
 TEST_F(StagedApp, InstallLauncherOptionExitsWithZeroBeforeAnyWindow)
 {
@@ -157,16 +228,13 @@ TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockO
     EXPECT_TRUE(waitForLog(QStringLiteral("Quorix Duruv is already running."), &second));
     stop(second);
 
-    // A copy that dies without cleaning up leaves its segment behind; the next
-    // start must not take it for a running copy.
+    // A copy that dies without cleaning up leaves its lock files behind; the
+    // next start must not take them for a running copy.
     stop(first);
     const QString firstEarly = QString::fromLocal8Bit(first.readAllStandardError());
     EXPECT_TRUE(firstEarly.contains(QStringLiteral("argv[1]=vell2://login"))) << firstEarly.toStdString();
     EXPECT_FALSE(firstEarly.contains(token)) << firstEarly.toStdString();
-    QFile::remove(logPath());
-    QFile marker(logPath());
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
+    ASSERT_TRUE(freshLog());
     QProcess third;
     start(third, {});
     EXPECT_TRUE(waitForLog(QStringLiteral("Starting"), &third)) << log().toStdString();
@@ -178,6 +246,95 @@ TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockO
     EXPECT_TRUE(thirdEarly.contains(QStringLiteral("argc=1"))) << thirdEarly.toStdString();
     EXPECT_TRUE(thirdEarly.contains(QStringLiteral("exePath= ") + m_exe)) << thirdEarly.toStdString();
     EXPECT_FALSE(thirdEarly.contains(QStringLiteral("argv[1]")));
+}
+
+// What a killed copy, another program or another user left in the machine
+// is no running copy of this user with this temporary folder.
+TEST_F(StagedApp, WhatCrashedCopiesAndOtherUsersLeftLetTheNextCopyStart)
+{
+    constexpr uid_t kOtherUser = 4242;
+    const struct
+    {
+        const char *name;
+        bool needsRoot;
+        std::function<bool(const QString &tempFolder, LeftSegments &left)> leave;
+    } cases[] = {
+        // A killed copy leaves its segment with nobody attached; once its key
+        // file is gone, a new key file whose inode has the same low 16 bits
+        // gets the dead segment's key. The folder takes the lowest free
+        // inodes of its group, leaving those just freed for a while: files
+        // kept there fill the free ones below, and segments under the keys
+        // of the inodes just above them stand for those copies.
+        {"segments of dead copies under the keys of the next key files", false,
+         [](const QString &tempFolder, LeftSegments &left) {
+             std::set<ino_t> kept;
+             struct stat st;
+             for (int i = 0; i < 256; ++i) {
+                 const QByteArray fill = QFile::encodeName(tempFolder + QStringLiteral("/fill-%1").arg(i));
+                 const int fd = ::open(fill.constData(), O_RDONLY | O_CREAT | O_EXCL, 0600);
+                 const bool seen = fd >= 0 && ::fstat(fd, &st) == 0;
+                 if (fd >= 0)
+                     ::close(fd);
+                 if (!seen)
+                     return false;
+                 kept.insert(st.st_ino);
+             }
+             // What ftok makes of a key file of that inode.
+             const auto keyOf = [&st](ino_t inode) {
+                 return key_t((key_t('Q') << 24) | key_t((st.st_dev & 0xff) << 16) | key_t(inode & 0xffff));
+             };
+             const ino_t highest = *kept.rbegin();
+             for (ino_t inode = highest > 256 ? highest - 256 : 1; inode <= highest + 768; ++inode) {
+                 if (!kept.count(inode))
+                     left.leave(keyOf(inode));
+             }
+             return left.count() > 0;
+         }},
+        // Another user's copy in a shared temporary folder: their key file
+        // and a segment of theirs others may read, in use.
+        {"another user's key file and segment", true,
+         [kOtherUser](const QString &tempFolder, LeftSegments &left) {
+             const QByteArray keyFile = QFile::encodeName(qtKeyFileIn(tempFolder));
+             // A key some other segment of the machine has already is made
+             // again from a new file; the old one stays aside, so its inode
+             // is not the new one's.
+             for (int attempt = 0; attempt < 16; ++attempt) {
+                 if (attempt > 0
+                     && ::rename(keyFile.constData(), keyFile + "-taken-" + QByteArray::number(attempt)) != 0)
+                     return false;
+                 const int fd = ::open(keyFile.constData(), O_RDONLY | O_CREAT | O_EXCL, 0644);
+                 const bool made = fd >= 0 && ::fchown(fd, kOtherUser, kOtherUser) == 0;
+                 if (fd >= 0)
+                     ::close(fd);
+                 if (!made)
+                     return false;
+                 if (left.leave(::ftok(keyFile.constData(), 'Q'), 0644))
+                     return left.giveLastTo(kOtherUser);
+             }
+             return false;
+         }},
+    };
+    ASSERT_TRUE(QDir().mkpath(tempPath()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "[ skipped  ] " << c.name << ": only root makes another user's files" << std::endl;
+            continue;
+        }
+        QDir(tempPath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(tempPath()));
+        LeftSegments left;
+        ASSERT_TRUE(c.leave(tempPath(), left));
+        ASSERT_TRUE(freshLog());
+
+        QProcess p;
+        start(p, {});
+        EXPECT_TRUE(waitForLog(QStringLiteral("Starting"), &p)) << log().toStdString();
+        EXPECT_FALSE(log().contains(QStringLiteral("already running"))) << log().toStdString();
+        EXPECT_FALSE(log().contains(QStringLiteral("Not able to check"))) << log().toStdString();
+        EXPECT_EQ(p.state(), QProcess::Running);
+        stop(p);
+    }
 }
 
 TEST_F(StagedApp, TheMainWindowIsBuiltConnectedAndStartedBeforeTheInstanceCheck)
@@ -250,10 +407,7 @@ TEST_F(StagedApp, AStartThatFindsTheUpdateFlagCleansUpAndSkipsTheInstanceCheck)
     ASSERT_TRUE(write(w + QStringLiteral("/updateFlag")));
     ASSERT_TRUE(write(w + QStringLiteral("/update-quorix-cloud-8.1.0-mac.tar.gz")));
     ASSERT_TRUE(write(w + QStringLiteral("/notes.zip")));
-    QFile::remove(logPath());
-    QFile marker(logPath());
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
+    ASSERT_TRUE(freshLog());
 
     QProcess updated;
     start(updated, {});

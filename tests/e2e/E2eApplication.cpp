@@ -2,8 +2,6 @@
 
 #include "E2eChildProcess.h"
 
-#include "support/StaleInstanceSegments.h"
-
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -81,7 +79,6 @@ E2eApplication::E2eApplication(const QString &folder)
 E2eApplication::~E2eApplication()
 {
     kill();
-    removeStaleInstanceSegments(tempPath());
 }
 
 QString E2eApplication::logPath() const
@@ -228,7 +225,6 @@ void E2eApplication::stop()
     m_process.terminate();
     if (!m_process.waitForFinished(kStopMs)) {
         kill();
-        removeStaleInstanceSegments(tempPath());
     }
 }
 

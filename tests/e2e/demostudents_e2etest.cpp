@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -19,10 +21,13 @@ TEST_F(E2e, DemoStudentsSubmitTheQuizTheyAnswered)
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
     // Quicker than the run command's students, who take a second and a half each.
-    auto students = std::make_unique<testcloud::TestCloudDemoStudents>(services->activities, services->pusher,
+    // Shared with the hook, which the cloud's thread may be running when it is removed.
+    auto students = std::make_shared<testcloud::TestCloudDemoStudents>(services->activities, services->pusher,
                                                                        std::chrono::milliseconds(300));
     services->activities.setQuestionCreatedHook(
-        [&students](const testcloud::TestCloudActivities::Question &question) { students->questionCreated(question); });
+        [students](const testcloud::TestCloudActivities::Question &question) { students->questionCreated(question); });
+    // Removed however this body ends, before the students go.
+    const auto hookRemoved = qScopeGuard([this] { services->activities.setQuestionCreatedHook({}); });
 
     step("set up and start a quick-start quiz of two questions");
     const auto setup = openQuickStart(toolbar, 2);

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 
 #include <atomic>
+#include <memory>
 #include <set>
 
 namespace {
@@ -76,9 +77,10 @@ TEST_F(E2e, ARefusedLiveChannelAuthorisationAtTheClassStartStillCountsEveryAnswe
 
 TEST_F(E2e, ALiveChannelWithoutItsKeyAndClusterIsToldAndTheClassStillCounts)
 {
-    std::atomic_bool refusing{true};
+    // Asked on the cloud's thread, which may outlive this body.
+    const auto refusing = std::make_shared<std::atomic_bool>(true);
     cloud.setFault("GET", TestCloudPusher::CLUSTER_PATH,
-                   TestCloudFault::withStatus(500).whileTrue([&] { return refusing.load(); }));
+                   TestCloudFault::withStatus(500).whileTrue([refusing] { return refusing->load(); }));
     signIn();
     ASSERT_FALSE(HasFatalFailure());
     pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
@@ -107,7 +109,7 @@ TEST_F(E2e, ALiveChannelWithoutItsKeyAndClusterIsToldAndTheClassStillCounts)
     screenshot("02-counted-while-down");
 
     step("the cloud gives the key and cluster again");
-    refusing = false;
+    *refusing = false;
     ASSERT_TRUE(
         waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }));
     EXPECT_TRUE(waitForNoWindow(kLiveChannelNoticeTitle)) << "the notice stayed after the channel came up";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -195,9 +196,10 @@ TEST_F(TestCloudEngine, AOneShotFaultHitsOneRequestOnly)
 
 TEST_F(TestCloudEngine, AnAnswerLostAfterActingRunsTheRouteAndSendsTheGivenStatus)
 {
-    std::atomic<int> acted{0};
-    cloud.addRoute("POST", "/made/:id", [&acted](const testcloud::TestCloudRequest &) {
-        ++acted;
+    // Counted on the cloud's thread, whose route outlives this body.
+    const auto acted = std::make_shared<std::atomic<int>>(0);
+    cloud.addRoute("POST", "/made/:id", [acted](const testcloud::TestCloudRequest &) {
+        ++*acted;
         return TestCloudReply::json(200, "{\"made\":true}");
     });
     cloud.queueFault("POST", "/made/:id", TestCloudFault::lostAfterActing());
@@ -206,9 +208,9 @@ TEST_F(TestCloudEngine, AnAnswerLostAfterActingRunsTheRouteAndSendsTheGivenStatu
     const HttpResult lost = send(nam, request, "POST", "{}");
     EXPECT_EQ(lost.status, 504);
     EXPECT_FALSE(lost.body.contains("made"));
-    EXPECT_EQ(acted.load(), 1) << "the cloud acted although its answer was lost";
+    EXPECT_EQ(acted->load(), 1) << "the cloud acted although its answer was lost";
     EXPECT_EQ(send(nam, request, "POST", "{}").body, "{\"made\":true}");
-    EXPECT_EQ(acted.load(), 2);
+    EXPECT_EQ(acted->load(), 2);
 }
 
 TEST_F(TestCloudEngine, ADelayWithinTheTimeOutOnlyMakesTheReplyLate)

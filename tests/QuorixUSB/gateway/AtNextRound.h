@@ -11,12 +11,14 @@
 //     atNextRound.run(64, [&] { rig.clicker.setRefusedRemotes({}); });
 //
 // Installed once a test: it wraps the remote-batch route's handler as it
-// stands.
+// stands. Once run() or the destructor returns, the task it replaced neither
+// runs nor is running, so a task may use what ends after that call.
 
 #include "RemoteBatchVotes.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudClicker.h"
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,11 +37,19 @@ public:
                 std::function<void()> task;
                 {
                     std::lock_guard<std::mutex> lock(state->mutex);
-                    if (state->task && votesTaken({request}).size() == state->batchVotes)
+                    if (state->task && votesTaken({request}).size() == state->batchVotes) {
                         task.swap(state->task);
+                        state->running = true;
+                    }
                 }
-                if (task)
+                if (task) {
                     task();
+                    {
+                        std::lock_guard<std::mutex> lock(state->mutex);
+                        state->running = false;
+                    }
+                    state->ran.notify_all();
+                }
                 return answer(request);
             },
             service.policy);
@@ -49,10 +59,14 @@ public:
     // task not yet run (an empty one cancels it).
     void run(size_t batchVotes, std::function<void()> task)
     {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
+        std::unique_lock<std::mutex> lock(m_state->mutex);
+        m_state->ran.wait(lock, [this] { return !m_state->running; });
         m_state->batchVotes = batchVotes;
         m_state->task = std::move(task);
     }
+    ~AtNextRound() { run(0, {}); }
+    AtNextRound(const AtNextRound &) = delete;
+    AtNextRound &operator=(const AtNextRound &) = delete;
 
 private:
     struct State
@@ -60,6 +74,8 @@ private:
         std::mutex mutex;
         size_t batchVotes = 0;
         std::function<void()> task;
+        bool running = false; // a task taken is running on the server thread
+        std::condition_variable ran;
     };
     std::shared_ptr<State> m_state;
 };

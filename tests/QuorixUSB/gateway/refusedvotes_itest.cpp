@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -264,6 +265,8 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
             for (int i = from; i < to; ++i)
                 handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
         };
+        // However this case ends, its task is gone before what it uses.
+        const auto noTaskLeft = qScopeGuard([&] { atNextRound.run(0, {}); });
         castVotes(0, c.votes);
         rig.clicker.setRefusedRemotes(refused);
         handler->start();
@@ -286,10 +289,10 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
             return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size()
                    && (c.goodLater == 0 || log.lines().mid(logBefore).filter(QStringLiteral("kept aside")).size() > 0);
         });
+        atNextRound.run(0, {}); // if no round came, none of this case's is left for the next
         const std::vector<int> rounds = roundsTakingNone();
         ASSERT_TRUE(shutDown(handler)); // what it still refuses is set aside
         rig.clicker.setRefusedRemotes({});
-        atNextRound.run(0, {}); // if no round came, none of this case's is left for the next
         ASSERT_GE(rounds.size(), roundsBefore);
         int refusedPosts = 0;
         for (const int posts : rounds)

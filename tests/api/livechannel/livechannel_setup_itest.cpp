@@ -129,15 +129,16 @@ TEST(LiveChannelSetup, RefusalsInARowWaitLongerEachTimeAndTellTheInstructorOnceU
 {
     LiveChannelRig rig;
     ASSERT_TRUE(rig.start()) << rig.lastError();
-    std::atomic_bool refusing{true};
+    // Asked on the cloud's thread, which runs until the rig goes after this body's locals.
+    const auto refusing = std::make_shared<std::atomic_bool>(true);
     rig.base.cloud.setFault("POST", TestCloudPusher::MEETING_AUTH_PATH,
-                            TestCloudFault::withStatus(503).whileTrue([&] { return refusing.load(); }));
+                            TestCloudFault::withStatus(503).whileTrue([refusing] { return refusing->load(); }));
     QSignalSpy told(rig.classInfo.get(), &clsVellClassInfo::on_liveChannelDown);
     LogCapture log;
 
     rig.classInfo->handleConnectPusher(false, false, QString());
     ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return announcedPauses(log).size() >= 5; }));
-    refusing = false;
+    *refusing = false;
     ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return told.size() == 2; }));
     EXPECT_TRUE(rig.isSubscribed(rig.courseChannel()));
     EXPECT_EQ(announcedPauses(log).mid(0, 5), (QList<int>{100, 200, 400, 400, 400}));

@@ -85,12 +85,12 @@ TestCloudDemo::TestCloudDemo(TestCloud &cloud, TestCloudServices &services, Timi
         return answerWords(activities, questionId);
     });
 
-    m_students = std::make_unique<TestCloudDemoStudents>(services.activities, services.pusher, timing.answerPause,
+    // Shared with the hook: a call in flight keeps them when the hook is removed.
+    m_students = std::make_shared<TestCloudDemoStudents>(services.activities, services.pusher, timing.answerPause,
                                                          timing.students);
-    services.activities.setQuestionCreatedHook(
-        [students = m_students.get()](const TestCloudActivities::Question &question) {
-            students->questionCreated(question);
-        });
+    services.activities.setQuestionCreatedHook([students = m_students](const TestCloudActivities::Question &question) {
+        students->questionCreated(question);
+    });
     m_thread = std::thread([this] { run(); });
 }
 

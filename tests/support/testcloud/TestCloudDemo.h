@@ -94,7 +94,7 @@ private:
 
     TestCloudServices &m_services;
     const Timing m_timing;
-    std::unique_ptr<TestCloudDemoStudents> m_students;
+    std::shared_ptr<TestCloudDemoStudents> m_students;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;

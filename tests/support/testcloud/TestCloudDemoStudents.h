@@ -6,11 +6,11 @@
 // submits it, and the live channel announces the submission with the
 // quiz's count. Runs on a thread of its own so the server never waits.
 //
-//     testcloud::TestCloudDemoStudents students(services.activities, services.pusher);
+//     auto students = std::make_shared<testcloud::TestCloudDemoStudents>(services.activities, services.pusher);
 //     services.activities.setQuestionCreatedHook(
-//         [&students](const auto &question) { students.questionCreated(question); });
+//         [students](const auto &question) { students->questionCreated(question); });
 //     ...
-//     services.activities.setQuestionCreatedHook({}); // before the students go
+//     services.activities.setQuestionCreatedHook({}); // a call in flight still holds them
 
 #include "support/testcloud/TestCloudActivities.h"
 #include "support/testcloud/TestCloudPusher.h"

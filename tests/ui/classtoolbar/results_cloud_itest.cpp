@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -651,17 +652,22 @@ TEST_F(ResultsCloud, TwoGradesInFlightShowWhatTheCloudHoldsWhicheverIsRefused)
     clsQuestionGradeSynchronizer::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
     ASSERT_TRUE(startCourse(false));
     // The cloud refuses the uploads whose place (0 for the first grade of a
-    // question, 1 for the second) is set in refusedMask. The first upload is
+    // question, 1 for the second) is set in the mask. The first upload is
     // one request, sent before the second grade is made; the second may be
     // two (the answer's own result and the batch of the others), sent at
     // once and reaching the cloud in either order, so every request after
     // the first is the second upload's.
     testcloud::TestCloudServices::linkIssuedResults(rig.base.activities, rig.base.results);
-    std::atomic<unsigned> refusedMask{0};
-    std::atomic<int> gradeRequest{0};
-    const auto refusedNow = [&] {
-        const unsigned place = gradeRequest++ == 0 ? 0u : 1u;
-        return ((refusedMask.load() >> place) & 1u) != 0;
+    // Asked on the cloud's thread, which may still ask after this body ends.
+    struct Refusals
+    {
+        std::atomic<unsigned> mask{0};
+        std::atomic<int> requests{0};
+    };
+    const auto refusals = std::make_shared<Refusals>();
+    const auto refusedNow = [refusals] {
+        const unsigned place = refusals->requests++ == 0 ? 0u : 1u;
+        return ((refusals->mask.load() >> place) & 1u) != 0;
     };
     const auto gradeRoutes = resultsCloudGradeRoutes();
     for (const auto &route : gradeRoutes)
@@ -683,13 +689,13 @@ TEST_F(ResultsCloud, TwoGradesInFlightShowWhatTheCloudHoldsWhicheverIsRefused)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        refusedMask = c.refused;
+        refusals->mask = c.refused;
         clsResultContents *pane = nullptr;
         clsQuestionResults *record = closedCitiesPoll(pane);
         ASSERT_TRUE(record);
         clsQuestionGrade &grade = record->m_pollingResults->m_grade;
         grade.setSyncStartPacing(100, 100, 100);
-        gradeRequest = 0;
+        refusals->requests = 0;
         clsVellBarChart *chart = pane->chartView()->barChart();
         const auto row = [&](const QString &label) -> clsVellBarChartHorizontalBar * {
             for (clsVellBarChartHorizontalBar *bar : chart->horizontalBars()) {

@@ -102,6 +102,8 @@ protected:
         window.reset();
         rig.mainWindow.m_connectionManager = nullptr;
         core.reset();
+        // The fetch route reads members that go before the cloud would stop.
+        cloud.stop();
         VCM::BRANCH_SELECTION = m_branch;
         VCM::g_apiUrl = m_apiUrl;
         VCM::g_gatewayUrl = m_gatewayUrl;

@@ -1,0 +1,158 @@
+// The single-instance lock against what may lie in a temporary folder: its
+// own files, those a crashed copy left, and names taken by other users or
+// other programs.
+#include "util/SingleInstanceLock.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using Outcome = SingleInstanceLock::Outcome;
+
+const QString kKey = QStringLiteral("8.1.0");
+constexpr uid_t kOtherUser = 4242;
+
+// A file of another user, locked as their running copy would hold it.
+class OtherUsersFile
+{
+public:
+    explicit OtherUsersFile(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        m_fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        m_made = m_fd >= 0 && ::fchown(m_fd, kOtherUser, kOtherUser) == 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherUsersFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool made() const { return m_made; }
+
+private:
+    int m_fd = -1;
+    bool m_made = false;
+};
+
+class SingleInstanceLockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString folder() const { return m_dir.path(); }
+    QString form(int n) const { return SingleInstanceLock::lockFilePath(folder(), kKey, n); }
+    // Another user's files can be made only by root.
+    static bool canMakeOtherUsersFiles() { return ::geteuid() == 0; }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SingleInstanceLockTest, OneCopyPerUserKeyAndFolderAndALockLetGoIsTakenAgain)
+{
+    auto first = std::make_unique<SingleInstanceLock>();
+    ASSERT_EQ(first->acquire(kKey, folder()), Outcome::Acquired) << first->problem().toStdString();
+    EXPECT_TRUE(first->isHeld());
+    EXPECT_EQ(first->acquire(kKey, folder()), Outcome::Acquired) << "a second call changes nothing";
+
+    SingleInstanceLock second;
+    EXPECT_EQ(second.acquire(kKey, folder()), Outcome::AlreadyRunning);
+    EXPECT_FALSE(second.isHeld());
+
+    // Another version, or another temporary folder, is another copy.
+    SingleInstanceLock otherVersion;
+    EXPECT_EQ(otherVersion.acquire(QStringLiteral("8.2.0"), folder()), Outcome::Acquired);
+    QTemporaryDir otherFolder;
+    ASSERT_TRUE(otherFolder.isValid());
+    SingleInstanceLock elsewhere;
+    EXPECT_EQ(elsewhere.acquire(kKey, otherFolder.path()), Outcome::Acquired);
+
+    // The files a copy leaves when it ends (or dies) lock nobody out.
+    first.reset();
+    EXPECT_TRUE(QFile::exists(form(0)));
+    SingleInstanceLock next;
+    EXPECT_EQ(next.acquire(kKey, folder()), Outcome::Acquired) << next.problem().toStdString();
+}
+
+TEST_F(SingleInstanceLockTest, ANameTakenBySomeoneElseIsPassedOverAndACopyStillRefusesTheNext)
+{
+    const struct
+    {
+        const char *name;
+        bool needsRoot;
+        std::function<bool(const QString &path, std::unique_ptr<OtherUsersFile> &held)> take;
+    } cases[] = {
+        {"another user's file, locked by their copy", true,
+         [](const QString &path, std::unique_ptr<OtherUsersFile> &held) {
+             held = std::make_unique<OtherUsersFile>(path);
+             return held->made();
+         }},
+        {"a link to a file", false,
+         [](const QString &path, std::unique_ptr<OtherUsersFile> &) {
+             return QFile::link(path + QStringLiteral(".elsewhere"), path);
+         }},
+        {"a folder", false, [](const QString &path, std::unique_ptr<OtherUsersFile> &) { return QDir().mkdir(path); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !canMakeOtherUsersFiles()) {
+            std::cout << "[ skipped  ] " << c.name << ": only root makes another user's files" << std::endl;
+            continue;
+        }
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString name = SingleInstanceLock::lockFilePath(dir.path(), kKey, 0);
+        std::unique_ptr<OtherUsersFile> held;
+        ASSERT_TRUE(c.take(name, held));
+        {
+            SingleInstanceLock first;
+            ASSERT_EQ(first.acquire(kKey, dir.path()), Outcome::Acquired) << first.problem().toStdString();
+            SingleInstanceLock second;
+            EXPECT_EQ(second.acquire(kKey, dir.path()), Outcome::AlreadyRunning);
+            // What was in the way goes while the first copy runs: the next
+            // start finds the name free and still refuses.
+            held.reset();
+            ASSERT_TRUE(QFile::remove(name) || QDir().rmdir(name));
+            SingleInstanceLock third;
+            EXPECT_EQ(third.acquire(kKey, dir.path()), Outcome::AlreadyRunning);
+        }
+        SingleInstanceLock afterwards;
+        EXPECT_EQ(afterwards.acquire(kKey, dir.path()), Outcome::Acquired) << afterwards.problem().toStdString();
+    }
+}
+
+TEST_F(SingleInstanceLockTest, WhereNoLockFileCanBeUsedTheInstructorReadsWhatToDo)
+{
+    // Every form of the name taken, or a folder that does not exist.
+    for (int n = 0; n < SingleInstanceLock::NAME_FORMS; ++n)
+        ASSERT_TRUE(QDir().mkdir(form(n)));
+    const QString missing = folder() + QStringLiteral("/gone");
+    for (const QString &where : {folder(), missing}) {
+        SCOPED_TRACE(where.toStdString());
+        SingleInstanceLock lock;
+        EXPECT_EQ(lock.acquire(kKey, where), Outcome::CannotCheck);
+        EXPECT_FALSE(lock.isHeld());
+        const QString text = lock.cannotCheckText();
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("An Internal error has occurred. \nNot able to check if multiple instance are used")));
+        EXPECT_TRUE(text.contains(where)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("TMPDIR"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(lock.problem())) << text.toStdString();
+        EXPECT_TRUE(lock.problem().contains(where == missing ? QStringLiteral("cannot be opened")
+                                                             : QStringLiteral("belong to another user")))
+            << lock.problem().toStdString();
+    }
+}
+
+} // namespace

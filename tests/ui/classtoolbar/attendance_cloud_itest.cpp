@@ -349,7 +349,7 @@ TEST_F(AttendanceCloud, ACheckInKeepsTheStudentsNameAndTimeOnTheRoster)
     ASSERT_GE(row, 0) << "no row names the student who checked in; the first row reads "
                       << s(table->model()->index(0, 0).data().toString());
     EXPECT_EQ(table->model()->index(row, 1).data().toString().trimmed(), QStringLiteral("Present"));
-    EXPECT_EQ(table->model()->index(row, 2).data().toString(), time);
+    EXPECT_EQ(table->model()->index(row, 2).data().toString().trimmed(), time);
     EXPECT_GE(rowOf(QStringLiteral("Ng, Bo")), 0);
 }
 

@@ -48,7 +48,7 @@ public:
         std::string firstName;
         std::string lastName;
         // The student's "attendeeAccess" on the roster; none when empty.
-        std::string attendeeAccess;
+        std::string attendeeAccess{};
     };
 
     struct Attendance

@@ -7,12 +7,13 @@
 // the class, then asks a multiple-choice, a numeric and a short-answer
 // question in turn, each with its results open while the class answers it
 // within 10 s. For each kind:
-//   stall_max_ms, stall_p99_ms  the GUI thread's answer to a window-manager
-//       ping (_NET_WM_PING, which Qt answers from the GUI thread), sent to
-//       the toolbar every 5 ms from the question's start to the count shown;
-//   shown_ms  from the cloud holding the last answer to the first screenshot
-//       whose toolbar count reads the class size (read_ms: a screenshot's
-//       reading, the resolution of that);
+//   stall_max_ms, stall_p99_ms  the longest span, and the 99th percentile of
+//       the spans, in which the application's GUI thread did not once go back
+//       to waiting for events, from the question's start to the count shown
+//       (its state in /proc, read every millisecond; busy_spans: how many);
+//   shown_ms  from the cloud holding the last answer (looked at every 10 ms)
+//       to the first screenshot whose toolbar count reads the class size
+//       (read_ms: a screenshot's reading, the resolution of that);
 //   cpu_*_pct  the application process's CPU (% of one core) for 3 s before
 //       the question, over the burst and for 5 s after the count is shown;
 //   rss_*_mb  its resident memory before, at its peak during, and 5 s after.
@@ -21,7 +22,6 @@
 // built in the same build folder:
 //   scripts/bench bench_lecture --benchmark_filter=BM_Lecture/1000
 #include "E2eClassSteps.h"
-#include "E2eXcb.h"
 
 #include "support/testcloud/TestCloudDemo.h"
 
@@ -33,7 +33,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,7 +53,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kAnswerSpread{10000};
-constexpr int kPingGapMs = 5;
 
 double msOf(Clock::duration d)
 {
@@ -122,95 +120,64 @@ double cpuPercent(const ProcessSample &from, const ProcessSample &to)
     return wall > 0 ? 100.0 * (to.cpuSeconds - from.cpuSeconds) / wall : 0;
 }
 
-// Pings a window as a window manager does and notes how long each answer
-// took, on a thread of its own, until stopped.
-class PingProbe
+// Watches the state of the application's GUI thread (its main thread) every
+// millisecond, on a thread of its own, until stopped: a span in which it was
+// never once back waiting for events (running, runnable or in a disk wait)
+// is as long as an input event could have waited. A GUI thread that blocks
+// on a lock looks idle here.
+class GuiBusyProbe
 {
 public:
-    PingProbe(const QString &display, const QString &windowId)
-        : m_x(e2eConnectXcb(display)), m_window(windowId.toUInt(nullptr, 0))
+    explicit GuiBusyProbe(qint64 pid)
+        : m_path("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat")
+        , m_thread([this] { run(); })
     {
-        if (!m_x)
-            return;
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_x.get())).data->root;
-        m_protocols = atom("WM_PROTOCOLS");
-        m_ping = atom("_NET_WM_PING");
-        // Qt sends its answer to the root window, for its substructure's listeners.
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(m_x.get(), m_root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(m_x.get());
-        m_thread = std::thread([this] { run(); });
     }
-    ~PingProbe() { stop(); }
-
+    ~GuiBusyProbe() { stop(); }
     void stop()
     {
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
     }
-    bool ok() const { return bool(m_x); }
-    // Answer times in milliseconds; unanswered pings at stop count as long as they waited.
-    std::vector<double> latencies() const
+    // The busy spans' lengths in milliseconds.
+    std::vector<double> spans() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_latencies;
+        return m_spans;
     }
 
 private:
-    xcb_atom_t atom(const char *name)
+    char state() const
     {
-        E2eXcbReply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(m_x.get(), xcb_intern_atom(m_x.get(), 0, uint16_t(strlen(name)), name), nullptr));
-        return reply ? reply->atom : XCB_ATOM_NONE;
+        std::ifstream stat(m_path);
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
     }
-
     void run()
     {
-        uint32_t serial = 1;
+        std::optional<Clock::time_point> busySince;
         while (!m_stop) {
-            xcb_client_message_event_t ping{};
-            ping.response_type = XCB_CLIENT_MESSAGE;
-            ping.format = 32;
-            ping.window = m_window;
-            ping.type = m_protocols;
-            ping.data.data32[0] = m_ping;
-            ping.data.data32[1] = ++serial;
-            ping.data.data32[2] = m_window;
-            const Clock::time_point sent = Clock::now();
-            xcb_send_event(m_x.get(), 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&ping));
-            xcb_flush(m_x.get());
-            bool answered = false;
-            while (!answered && !m_stop) {
-                pollfd fd{xcb_get_file_descriptor(m_x.get()), POLLIN, 0};
-                ::poll(&fd, 1, 20);
-                while (xcb_generic_event_t *event = xcb_poll_for_event(m_x.get())) {
-                    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-                        const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
-                        answered |= message->type == m_protocols && message->data.data32[0] == m_ping
-                                    && message->data.data32[1] == serial;
-                    }
-                    std::free(event);
-                }
-                if (xcb_connection_has_error(m_x.get()))
-                    return;
-            }
-            {
+            const char now = state();
+            const Clock::time_point at = Clock::now();
+            if (now == 'R' || now == 'D') {
+                if (!busySince)
+                    busySince = at;
+            } else if (busySince) {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                m_latencies.push_back(msOf(Clock::now() - sent));
+                m_spans.push_back(msOf(at - *busySince));
+                busySince.reset();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(kPingGapMs));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
-    E2eXcbConnection m_x;
-    xcb_window_t m_window = 0;
-    xcb_window_t m_root = 0;
-    xcb_atom_t m_protocols = XCB_ATOM_NONE;
-    xcb_atom_t m_ping = XCB_ATOM_NONE;
+    std::string m_path;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
-    std::vector<double> m_latencies;
+    std::vector<double> m_spans;
     std::thread m_thread;
 };
 
@@ -218,7 +185,11 @@ private:
 class ProcessSampler
 {
 public:
-    explicit ProcessSampler(qint64 pid) : m_pid(pid), m_thread([this] { run(); }) {}
+    explicit ProcessSampler(qint64 pid)
+        : m_pid(pid)
+        , m_thread([this] { run(); })
+    {
+    }
     ~ProcessSampler()
     {
         m_stop = true;
@@ -242,7 +213,7 @@ private:
 
 struct Figures
 {
-    double stallMax = -1, stallP99 = -1, shownMs = -1, readMs = -1;
+    double stallMax = -1, stallP99 = -1, busySpans = 0, shownMs = -1, readMs = -1;
     double cpuBefore = 0, cpuDuring = 0, cpuAfter = 0;
     double rssBefore = 0, rssPeak = 0, rssAfter = 0;
 };
@@ -251,7 +222,8 @@ struct Figures
 class LectureRun : public E2e
 {
 public:
-    explicit LectureRun(std::size_t students) : m_students(students)
+    explicit LectureRun(std::size_t students)
+        : m_students(students)
     {
         runName = "bench_lecture." + std::to_string(students);
     }
@@ -261,8 +233,8 @@ public:
         SetUp();
         if (HasFailure())
             return false;
-        m_demo = std::make_unique<testcloud::TestCloudDemo>(cloud, *services,
-                                                            testcloud::TestCloudDemo::classOf(m_students, kAnswerSpread));
+        m_demo = std::make_unique<testcloud::TestCloudDemo>(
+            cloud, *services, testcloud::TestCloudDemo::classOf(m_students, kAnswerSpread));
         m_toolbar = startClass("01-class-toolbar");
         return !m_toolbar.isEmpty() && !HasFailure();
     }
@@ -281,12 +253,14 @@ public:
         if (!clickIn(m_toolbar, classbar::kPolling) || !waitForRow(m_toolbar, true))
             return std::nullopt;
         if (kind.item) {
+            const QString chosen = QStringLiteral("handleComboSelection(int) bChanged= true");
+            const int chosenBefore = app->logSinceStart().count(chosen);
             if (!clickIn(m_toolbar, kTypeCombo))
                 return std::nullopt;
             QThread::msleep(1000); // the list drops down
-            if (!clickIn(m_toolbar, *kind.item)
-                || !waitForLogAfter(QStringLiteral("handleComboSelection"),
-                                    QStringLiteral("handleComboSelection(int) bChanged= true")))
+            if (!clickIn(m_toolbar, *kind.item) || !waitFor("the question type chosen", [&] {
+                    return app->logSinceStart().count(chosen) > chosenBefore;
+                }))
                 return std::nullopt;
         }
         const ProcessSample idleFrom = sampleProcess(pid);
@@ -296,9 +270,7 @@ public:
         figures.rssBefore = before.rssMb;
 
         const std::size_t asked = services->activities.questionIds().size();
-        PingProbe probe(display.name(), m_toolbar);
-        if (!probe.ok())
-            return std::nullopt;
+        GuiBusyProbe probe(pid);
         std::optional<Figures> out;
         {
             ProcessSampler sampler(pid);
@@ -309,32 +281,44 @@ public:
                 return std::nullopt;
             if (!clickIn(m_toolbar, pollrow::kResults))
                 return std::nullopt;
-            Clock::time_point lastAnswer;
-            if (!waitFor("every student's answer in the cloud", [&] {
-                    lastAnswer = Clock::now();
-                    return int(services->activities.answers(questionId).size()) >= students;
-                }))
-                return std::nullopt;
+            // Looked at every 10 ms: the session's waits look only every quarter second.
+            Clock::time_point lastAnswer = Clock::now();
+            const Clock::time_point answersBy = lastAnswer + std::chrono::milliseconds(LONG_WAIT_MS);
+            while (int(services->activities.answers(questionId).size()) < students) {
+                if (Clock::now() > answersBy) {
+                    ADD_FAILURE() << "not every student's answer reached the cloud";
+                    return std::nullopt;
+                }
+                QThread::msleep(10);
+                lastAnswer = Clock::now();
+            }
             QStringList near;
             for (int n = std::max(0, students - 30); n <= students; ++n)
                 near << QString::number(n);
             Clock::time_point shown;
             Clock::duration reading{};
             int reads = 0;
-            if (!waitFor("the toolbar's count of the class", [&] {
-                    shown = Clock::now();
-                    const QImage screen = display.screenshot();
-                    const auto frame = display.geometry(m_toolbar);
-                    if (screen.isNull() || !frame)
-                        return false;
-                    const E2eTextMatch count =
-                        e2eBestTextMatch(screen.copy(pollrow::kResponseCount.translated(frame->topLeft())), near,
-                                         kCountFamily, kCountWeight, 14, 40);
-                    reading += Clock::now() - shown;
-                    ++reads;
-                    return count.text == QString::number(students);
-                }))
-                return std::nullopt;
+            const auto countShown = [&] {
+                shown = Clock::now();
+                const QImage screen = display.screenshot();
+                const auto frame = display.geometry(m_toolbar);
+                if (screen.isNull() || !frame)
+                    return false;
+                const E2eTextMatch count =
+                    e2eBestTextMatch(screen.copy(pollrow::kResponseCount.translated(frame->topLeft())), near,
+                                     kCountFamily, kCountWeight, 14, 40);
+                reading += Clock::now() - shown;
+                ++reads;
+                return count.text == QString::number(students);
+            };
+            const Clock::time_point countBy = Clock::now() + std::chrono::milliseconds(WAIT_MS);
+            while (!countShown()) {
+                if (Clock::now() > countBy) {
+                    ADD_FAILURE() << "the toolbar's count never read " << students;
+                    return std::nullopt;
+                }
+                QThread::msleep(10);
+            }
             probe.stop();
             figures.shownMs = std::max(0.0, msOf(shown - lastAnswer));
             figures.readMs = msOf(reading) / std::max(1, reads);
@@ -351,12 +335,13 @@ public:
                 return std::nullopt;
             out = figures;
         }
-        std::vector<double> pings = probe.latencies();
-        if (pings.empty())
+        std::vector<double> spans = probe.spans();
+        if (spans.empty())
             return std::nullopt;
-        std::sort(pings.begin(), pings.end());
-        out->stallMax = pings.back();
-        out->stallP99 = pings[std::min(pings.size() - 1, pings.size() * 99 / 100)];
+        std::sort(spans.begin(), spans.end());
+        out->stallMax = spans.back();
+        out->busySpans = double(spans.size());
+        out->stallP99 = spans[std::min(spans.size() - 1, spans.size() * 99 / 100)];
         return out;
     }
 
@@ -386,6 +371,7 @@ void BM_Lecture(benchmark::State &state)
             const std::string k = std::string(kind.name) + "_";
             state.counters[k + "stall_max_ms"] = figures->stallMax;
             state.counters[k + "stall_p99_ms"] = figures->stallP99;
+            state.counters[k + "busy_spans"] = figures->busySpans;
             state.counters[k + "shown_ms"] = figures->shownMs;
             state.counters[k + "read_ms"] = figures->readMs;
             state.counters[k + "cpu_before_pct"] = figures->cpuBefore;
@@ -394,12 +380,13 @@ void BM_Lecture(benchmark::State &state)
             state.counters[k + "rss_before_mb"] = figures->rssBefore;
             state.counters[k + "rss_peak_mb"] = figures->rssPeak;
             state.counters[k + "rss_after_mb"] = figures->rssAfter;
-            std::fprintf(stderr,
-                         "lecture %zu %-7s stall max %.0f ms p99 %.0f ms; count shown %.0f ms after the last answer "
-                         "(read %.0f ms); CPU %.0f/%.0f/%.0f %%; RSS %.1f/%.1f/%.1f MB\n",
-                         students, kind.name, figures->stallMax, figures->stallP99, figures->shownMs, figures->readMs,
-                         figures->cpuBefore, figures->cpuDuring, figures->cpuAfter, figures->rssBefore,
-                         figures->rssPeak, figures->rssAfter);
+            std::fprintf(
+                stderr,
+                "lecture %zu %-7s stall max %.0f ms p99 %.0f ms (of %.0f busy spans); count shown %.0f ms after the last answer "
+                "(read %.0f ms); CPU %.0f/%.0f/%.0f %%; RSS %.1f/%.1f/%.1f MB\n",
+                students, kind.name, figures->stallMax, figures->stallP99, figures->busySpans, figures->shownMs,
+                figures->readMs, figures->cpuBefore, figures->cpuDuring, figures->cpuAfter, figures->rssBefore,
+                figures->rssPeak, figures->rssAfter);
         }
         run.end();
     }

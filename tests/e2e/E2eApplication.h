@@ -58,6 +58,7 @@ public:
     // when it does not end in time.
     void stop();
     bool running() const;
+    qint64 processId() const { return m_process.processId(); }
     // Waits for the process to end by itself (a quit from its own windows).
     bool waitForEnd(int timeoutMs);
     // Sends SIGTERM, as a logout does, and waits for the process to end by

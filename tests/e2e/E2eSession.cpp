@@ -33,8 +33,9 @@ QString qs(const std::string &text)
 void E2eSession::SetUp()
 {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_folder = QStringLiteral(QX_E2E_OUTPUT_DIR "/%1.%2")
-                   .arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()));
+    m_folder = info ? QStringLiteral(QX_E2E_OUTPUT_DIR "/%1.%2")
+                          .arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()))
+                    : QStringLiteral(QX_E2E_OUTPUT_DIR "/%1").arg(QString::fromStdString(runName));
     QDir(m_folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(m_folder)) << m_folder.toStdString();
     std::printf("e2e: evidence in %s\n", qPrintable(m_folder));

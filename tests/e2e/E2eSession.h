@@ -103,6 +103,9 @@ protected:
     // fill before it starts the application again.
     QProcessEnvironment extraEnvironment;
 
+    // The folder's name for a session run outside a gtest case (a benchmark).
+    std::string runName = "run";
+
     E2eApplication::Deployment deployment;
     testcloud::TestCloud cloud;
     std::unique_ptr<testcloud::TestCloudServices> services;

@@ -1,0 +1,423 @@
+// The whole application at a lecture's size.
+//
+// BM_Lecture/<students>: the staged application, on a display of its own,
+// against the loopback test cloud with its demo class of that many students
+// (what quorix-testcloud --students N --answer-spread 10000 runs), driven as
+// the e2e cases drive it (tests/e2e, the same session and steps). It starts
+// the class, then asks a multiple-choice, a numeric and a short-answer
+// question in turn, each with its results open while the class answers it
+// within 10 s. For each kind:
+//   stall_max_ms, stall_p99_ms  the longest span, and the 99th percentile of
+//       the spans, in which the application's GUI thread did not once go back
+//       to waiting for events, from the question's start to the count shown
+//       (its state in /proc, read every millisecond; busy_spans: how many);
+//   shown_ms  from the cloud holding the last answer (looked at every 10 ms)
+//       to the first screenshot whose toolbar count reads the class size
+//       (read_ms: a screenshot's reading, the resolution of that);
+//   cpu_*_pct  the application process's CPU (% of one core) for 3 s before
+//       the question, over the burst and for 5 s after the count is shown;
+//   rss_*_mb  its resident memory before, at its peak during, and 5 s after.
+//
+// Needs Xvfb and the window manager the e2e cases use, and the application
+// built in the same build folder:
+//   scripts/bench bench_lecture --benchmark_filter=BM_Lecture/1000
+#include "E2eClassSteps.h"
+
+#include "support/testcloud/TestCloudDemo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "QtBenchmarkMain.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kAnswerSpread{10000};
+
+double msOf(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The polling row's question-type combo and its items.
+const QPoint kTypeCombo(212, 30);
+const QPoint kShortAnswerItem(175, 59);
+const QPoint kNumericItem(175, 125);
+
+struct Kind
+{
+    const char *name;
+    const char *answerType;
+    std::optional<QPoint> item; // none: the row's default, multiple choice
+};
+const Kind kKinds[] = {
+    {"mc", "SINGLE_ANSWER", std::nullopt},
+    {"numeric", "NUMERIC_ANSWER", kNumericItem},
+    {"short", "SHORT_ANSWER", kShortAnswerItem},
+};
+
+// CPU seconds (user and system) and resident memory of a process, from /proc.
+struct ProcessSample
+{
+    Clock::time_point at;
+    double cpuSeconds = 0;
+    double rssMb = 0;
+};
+
+ProcessSample sampleProcess(qint64 pid)
+{
+    ProcessSample sample;
+    sample.at = Clock::now();
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The command name may hold blanks: the fields count from its closing parenthesis.
+    const auto close = line.rfind(')');
+    if (close != std::string::npos) {
+        std::istringstream fields(line.substr(close + 2));
+        std::string field;
+        double utime = 0, stime = 0;
+        for (int i = 3; fields >> field; ++i) {
+            if (i == 14)
+                utime = std::stod(field);
+            if (i == 15) {
+                stime = std::stod(field);
+                break;
+            }
+        }
+        sample.cpuSeconds = (utime + stime) / double(sysconf(_SC_CLK_TCK));
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            sample.rssMb = std::stod(line.substr(6)) / 1024.0;
+    return sample;
+}
+
+double cpuPercent(const ProcessSample &from, const ProcessSample &to)
+{
+    const double wall = std::chrono::duration<double>(to.at - from.at).count();
+    return wall > 0 ? 100.0 * (to.cpuSeconds - from.cpuSeconds) / wall : 0;
+}
+
+// Watches the state of the application's GUI thread (its main thread) every
+// millisecond, on a thread of its own, until stopped: a span in which it was
+// never once back waiting for events (running, runnable or in a disk wait)
+// is as long as an input event could have waited. A GUI thread that blocks
+// on a lock looks idle here.
+class GuiBusyProbe
+{
+public:
+    explicit GuiBusyProbe(qint64 pid)
+        : m_path("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat")
+        , m_thread([this] { run(); })
+    {
+    }
+    ~GuiBusyProbe() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // The busy spans' lengths in milliseconds.
+    std::vector<double> spans() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_spans;
+    }
+
+private:
+    char state() const
+    {
+        std::ifstream stat(m_path);
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+    }
+    void run()
+    {
+        std::optional<Clock::time_point> busySince;
+        while (!m_stop) {
+            const char now = state();
+            const Clock::time_point at = Clock::now();
+            if (now == 'R' || now == 'D') {
+                if (!busySince)
+                    busySince = at;
+            } else if (busySince) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_spans.push_back(msOf(at - *busySince));
+                busySince.reset();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::string m_path;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::vector<double> m_spans;
+    std::thread m_thread;
+};
+
+// Samples the process every 200 ms on a thread of its own, for the peak of its memory.
+class ProcessSampler
+{
+public:
+    explicit ProcessSampler(qint64 pid)
+        : m_pid(pid)
+        , m_thread([this] { run(); })
+    {
+    }
+    ~ProcessSampler()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    double peakRssMb() const { return m_peak; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            m_peak = std::max<double>(m_peak, sampleProcess(m_pid).rssMb);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    qint64 m_pid;
+    std::atomic<bool> m_stop{false};
+    std::atomic<double> m_peak{0};
+    std::thread m_thread;
+};
+
+struct Figures
+{
+    double stallMax = -1, stallP99 = -1, busySpans = 0, shownMs = -1, readMs = -1;
+    double cpuBefore = 0, cpuDuring = 0, cpuAfter = 0;
+    double rssBefore = 0, rssPeak = 0, rssAfter = 0;
+};
+
+// One class of the given size on the whole application, through the e2e session.
+class LectureRun : public E2e
+{
+public:
+    explicit LectureRun(std::size_t students)
+        : m_students(students)
+    {
+        runName = "bench_lecture." + std::to_string(students);
+    }
+    void TestBody() override {}
+    bool begin()
+    {
+        SetUp();
+        if (HasFailure())
+            return false;
+        m_demo = std::make_unique<testcloud::TestCloudDemo>(
+            cloud, *services, testcloud::TestCloudDemo::classOf(m_students, kAnswerSpread));
+        m_toolbar = startClass("01-class-toolbar");
+        return !m_toolbar.isEmpty() && !HasFailure();
+    }
+    void end()
+    {
+        m_demo.reset();
+        TearDown();
+    }
+
+    std::optional<Figures> ask(const Kind &kind)
+    {
+        Figures figures;
+        const qint64 pid = app->processId();
+        const int students = int(m_students);
+        step(std::string("ask a question: ") + kind.name);
+        if (!clickIn(m_toolbar, classbar::kPolling) || !waitForRow(m_toolbar, true))
+            return std::nullopt;
+        if (kind.item) {
+            const QString chosen = QStringLiteral("handleComboSelection(int) bChanged= true");
+            const int chosenBefore = app->logSinceStart().count(chosen);
+            if (!clickIn(m_toolbar, kTypeCombo))
+                return std::nullopt;
+            QThread::msleep(1000); // the list drops down
+            if (!clickIn(m_toolbar, *kind.item) || !waitFor("the question type chosen", [&] {
+                    return app->logSinceStart().count(chosen) > chosenBefore;
+                }))
+                return std::nullopt;
+        }
+        const ProcessSample idleFrom = sampleProcess(pid);
+        QThread::msleep(3000);
+        const ProcessSample before = sampleProcess(pid);
+        figures.cpuBefore = cpuPercent(idleFrom, before);
+        figures.rssBefore = before.rssMb;
+
+        const std::size_t asked = services->activities.questionIds().size();
+        GuiBusyProbe probe(pid);
+        std::optional<Figures> out;
+        {
+            ProcessSampler sampler(pid);
+            if (!clickIn(m_toolbar, pollrow::kStartStop))
+                return std::nullopt;
+            const std::string questionId = waitForQuestionAfter(asked);
+            if (questionId.empty() || services->activities.question(questionId)->answerType != kind.answerType)
+                return std::nullopt;
+            if (!clickIn(m_toolbar, pollrow::kResults))
+                return std::nullopt;
+            // Looked at every 10 ms: the session's waits look only every quarter second.
+            Clock::time_point lastAnswer = Clock::now();
+            const Clock::time_point answersBy = lastAnswer + std::chrono::milliseconds(LONG_WAIT_MS);
+            while (int(services->activities.answers(questionId).size()) < students) {
+                if (Clock::now() > answersBy) {
+                    ADD_FAILURE() << "not every student's answer reached the cloud";
+                    return std::nullopt;
+                }
+                QThread::msleep(10);
+                lastAnswer = Clock::now();
+            }
+            QStringList near;
+            for (int n = std::max(0, students - 30); n <= students; ++n)
+                near << QString::number(n);
+            Clock::time_point shown;
+            Clock::duration reading{};
+            int reads = 0;
+            const auto countShown = [&] {
+                shown = Clock::now();
+                const QImage screen = display.screenshot();
+                const auto frame = display.geometry(m_toolbar);
+                if (screen.isNull() || !frame)
+                    return false;
+                const E2eTextMatch count =
+                    e2eBestTextMatch(screen.copy(pollrow::kResponseCount.translated(frame->topLeft())), near,
+                                     kCountFamily, kCountWeight, 14, 40);
+                reading += Clock::now() - shown;
+                ++reads;
+                return count.text == QString::number(students);
+            };
+            const Clock::time_point countBy = Clock::now() + std::chrono::milliseconds(WAIT_MS);
+            while (!countShown()) {
+                if (Clock::now() > countBy) {
+                    ADD_FAILURE() << "the toolbar's count never read " << students;
+                    return std::nullopt;
+                }
+                QThread::msleep(10);
+            }
+            probe.stop();
+            figures.shownMs = std::max(0.0, msOf(shown - lastAnswer));
+            figures.readMs = msOf(reading) / std::max(1, reads);
+            const ProcessSample during = sampleProcess(pid);
+            figures.cpuDuring = cpuPercent(before, during);
+            QThread::msleep(5000);
+            const ProcessSample after = sampleProcess(pid);
+            figures.cpuAfter = cpuPercent(during, after);
+            figures.rssAfter = after.rssMb;
+            figures.rssPeak = std::max(sampler.peakRssMb(), during.rssMb);
+            screenshot(std::string("02-") + kind.name);
+            if (!stopPoll(m_toolbar, questionId) || !clickIn(m_toolbar, pollrow::kBack)
+                || !waitForRow(m_toolbar, false))
+                return std::nullopt;
+            out = figures;
+        }
+        std::vector<double> spans = probe.spans();
+        if (spans.empty())
+            return std::nullopt;
+        std::sort(spans.begin(), spans.end());
+        out->stallMax = spans.back();
+        out->busySpans = double(spans.size());
+        out->stallP99 = spans[std::min(spans.size() - 1, spans.size() * 99 / 100)];
+        return out;
+    }
+
+private:
+    std::size_t m_students;
+    std::unique_ptr<testcloud::TestCloudDemo> m_demo;
+    QString m_toolbar;
+};
+
+void BM_Lecture(benchmark::State &state)
+{
+    const std::size_t students = std::size_t(state.range(0));
+    for (auto _ : state) {
+        LectureRun run(students);
+        if (!run.begin()) {
+            run.end();
+            state.SkipWithError("the class did not start (see the run's folder under build/e2e)");
+            return;
+        }
+        for (const Kind &kind : kKinds) {
+            const std::optional<Figures> figures = run.ask(kind);
+            if (!figures) {
+                run.end();
+                state.SkipWithError((std::string(kind.name) + ": the question did not run through").c_str());
+                return;
+            }
+            const std::string k = std::string(kind.name) + "_";
+            state.counters[k + "stall_max_ms"] = figures->stallMax;
+            state.counters[k + "stall_p99_ms"] = figures->stallP99;
+            state.counters[k + "busy_spans"] = figures->busySpans;
+            state.counters[k + "shown_ms"] = figures->shownMs;
+            state.counters[k + "read_ms"] = figures->readMs;
+            state.counters[k + "cpu_before_pct"] = figures->cpuBefore;
+            state.counters[k + "cpu_during_pct"] = figures->cpuDuring;
+            state.counters[k + "cpu_after_pct"] = figures->cpuAfter;
+            state.counters[k + "rss_before_mb"] = figures->rssBefore;
+            state.counters[k + "rss_peak_mb"] = figures->rssPeak;
+            state.counters[k + "rss_after_mb"] = figures->rssAfter;
+            std::fprintf(
+                stderr,
+                "lecture %zu %-7s stall max %.0f ms p99 %.0f ms (of %.0f busy spans); count shown %.0f ms after the last answer "
+                "(read %.0f ms); CPU %.0f/%.0f/%.0f %%; RSS %.1f/%.1f/%.1f MB\n",
+                students, kind.name, figures->stallMax, figures->stallP99, figures->busySpans, figures->shownMs,
+                figures->readMs, figures->cpuBefore, figures->cpuDuring, figures->cpuAfter, figures->rssBefore,
+                figures->rssPeak, figures->rssAfter);
+        }
+        run.end();
+    }
+}
+BENCHMARK(BM_Lecture)->Arg(5)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The application runs with a home of the program's own, as in the e2e
+// cases, so that it neither reads nor leaves the user's settings. The harness
+// draws texts to read the screen with: without a display the program's own
+// application runs off screen.
+void privateHomeAndPlatform(int &, char **)
+{
+    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/qxbench-XXXXXX"));
+    const char *const folders[][2] = {{"HOME", "home"},
+                                      {"XDG_CONFIG_HOME", "home/.config"},
+                                      {"XDG_DATA_HOME", "home/.local/share"},
+                                      {"XDG_CACHE_HOME", "home/.cache"},
+                                      {"XDG_STATE_HOME", "home/.local/state"},
+                                      {"XDG_RUNTIME_DIR", "runtime"}};
+    for (const auto &folder : folders) {
+        const QString path = root.path() + QLatin1Char('/') + QLatin1String(folder[1]);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv(folder[0], QFile::encodeName(path));
+    }
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
+
+QX_QT_BENCHMARK_MAIN_WITH_FLAGS(QApplication, privateHomeAndPlatform)

@@ -21,11 +21,14 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QStyleHints>
 #include <QThread>
 
 #include <algorithm>
@@ -786,10 +789,21 @@ protected:
     bool stopPoll(const QString &toolbar, const std::string &questionId)
     {
         step("stop the poll");
-        return clickIn(toolbar, pollrow::kStartStop) && waitFor("the question ended in the cloud", [&] {
-                   const auto question = services->activities.question(questionId);
-                   return question && question->ended;
-               });
+        if (!clickIn(toolbar, pollrow::kStartStop))
+            return false;
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        const bool ended = waitFor("the question ended in the cloud", [&] {
+            const auto question = services->activities.question(questionId);
+            return question && question->ended;
+        });
+        // A press on the button within the double-click interval of the Stop
+        // is the second click of a double-click, which starts nothing: the
+        // next poll is started as a user would, after it.
+        const qint64 left = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100 - sinceStop.elapsed();
+        if (left > 0)
+            QThread::msleep(static_cast<unsigned long>(left));
+        return ended;
     }
 
     // A poll of the class answered B, A and B with its results open, then

@@ -204,6 +204,26 @@ protected:
         return false;
     }
 
+    // In a poll of the class the five phones answered, eight clickers of the
+    // remote group outlast what `release` makes the cloud answer (see
+    // eightClickersHeldThenReleased); `check` reads the uploads from the
+    // release on, then the poll is stopped and the class ended.
+    void eightClickersOutlast(uint8_t remoteGroup, const std::function<void()> &release,
+                              const std::function<void(const std::vector<testcloud::TestCloudRequest> &)> &check)
+    {
+        const QString toolbar = startClass("01-toolbar");
+        ASSERT_FALSE(toolbar.isEmpty());
+        const std::string questionId = startPoll(toolbar, classbar::kPolling);
+        ASSERT_FALSE(questionId.empty());
+        ASSERT_TRUE(answerPoll(questionId, {"A", "B", "C", "D", "A"}, {}));
+        waitForCount(toolbar, 5);
+        const auto posts = eightClickersHeldThenReleased(toolbar, questionId, remoteGroup, release);
+        ASSERT_FALSE(HasFailure());
+        check(posts);
+        ASSERT_TRUE(stopPoll(toolbar, questionId));
+        EXPECT_TRUE(endClass(toolbar));
+    }
+
     // Eight clickers of the remote group vote in one upload while the cloud
     // answers 503; once an upload carries all eight, `release` sets what the
     // cloud answers next and the 503 ends. Then every vote is recorded once,

@@ -10,12 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <string>
+#include <vector>
 
 namespace {
 
 using testcloud::TestCloudClicker;
 using testcloud::TestCloudFault;
+using testcloud::TestCloudRequest;
 
 constexpr int kRefusedUploads = 5;
 constexpr std::chrono::seconds kComingAndGoing{40};
@@ -24,54 +25,40 @@ constexpr std::chrono::seconds kComingAndGoing{40};
 // through the split of the eight, and takes everything after.
 TEST_F(E2e, EightClickersOutlastFiveUploadsRefusedWhatever)
 {
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"A", "B", "C", "D", "A"}, {}));
-    waitForCount(toolbar, 5);
-
-    const auto posts = eightClickersHeldThenReleased(toolbar, questionId, 0x51, [&] {
-        step("the cloud refuses the next five uploads whatever they carry, then takes everything");
-        // Queued refusals go before the standing fault, which ends at once.
-        for (int i = 0; i < kRefusedUploads; ++i)
-            cloud.queueFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
-                             TestCloudFault::withStatus(400, R"({"error":"BAD_REQUEST"})"));
-    });
-    ASSERT_FALSE(HasFailure());
-    int refused = 0;
-    for (const auto &post : posts)
-        refused += post.replyStatus == 400;
-    EXPECT_EQ(refused, kRefusedUploads);
-
-    ASSERT_TRUE(stopPoll(toolbar, questionId));
-    EXPECT_TRUE(endClass(toolbar));
+    eightClickersOutlast(
+        0x51,
+        [&] {
+            step("the cloud refuses the next five uploads whatever they carry, then takes everything");
+            // Queued refusals go before the standing fault, which ends at once.
+            for (int i = 0; i < kRefusedUploads; ++i)
+                cloud.queueFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
+                                 TestCloudFault::withStatus(400, R"({"error":"BAD_REQUEST"})"));
+        },
+        [](const std::vector<TestCloudRequest> &posts) {
+            int refused = 0;
+            for (const auto &post : posts)
+                refused += post.replyStatus == 400;
+            EXPECT_EQ(refused, kRefusedUploads);
+        });
 }
 
 // The cloud refuses every other upload for 40 s, the first of them the one
 // that carries all eight, and takes everything after.
 TEST_F(E2e, EightClickersOutlastACloudRefusingEveryOtherUpload)
 {
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"A", "B", "C", "D", "A"}, {}));
-    waitForCount(toolbar, 5);
-
-    const auto posts = eightClickersHeldThenReleased(toolbar, questionId, 0x53, [&] {
-        step("the cloud refuses every other upload for 40 s, whatever it carries, then takes everything");
-        const auto until = std::chrono::steady_clock::now() + kComingAndGoing;
-        services->clicker.setAnswerScript(
-            [until](std::size_t post) { return post % 2 == 0 && std::chrono::steady_clock::now() < until; });
-    });
-    services->clicker.setAnswerScript({});
-    ASSERT_FALSE(HasFailure());
-    ASSERT_FALSE(posts.empty());
-    EXPECT_EQ(posts.front().replyStatus, 400);
-
-    ASSERT_TRUE(stopPoll(toolbar, questionId));
-    EXPECT_TRUE(endClass(toolbar));
+    eightClickersOutlast(
+        0x53,
+        [&] {
+            step("the cloud refuses every other upload for 40 s, whatever it carries, then takes everything");
+            const auto until = std::chrono::steady_clock::now() + kComingAndGoing;
+            services->clicker.setAnswerScript(
+                [until](std::size_t post) { return post % 2 == 0 && std::chrono::steady_clock::now() < until; });
+        },
+        [&](const std::vector<TestCloudRequest> &posts) {
+            services->clicker.setAnswerScript({});
+            ASSERT_FALSE(posts.empty());
+            EXPECT_EQ(posts.front().replyStatus, 400);
+        });
 }
 
 } // namespace

@@ -254,6 +254,10 @@ public:
     qint64 pingCount() const { return m_pingCount; }
     qint64 pongCount() const { return m_pongCount; }
     int socketErrorCount() const { return m_socketErrorCount; }
+    // The latest socket error was the cloud refusing the handshake for the
+    // client's credentials (401 or 403): the cloud answered, so it is no
+    // loss of the connection.
+    bool isSocketRefusedByTheCloud() const { return m_socketRefusedByTheCloud; }
     const QWebSocket &webSocket() const { return m_webSocket; }
     // The attendance id of a live attendance-started event, or of the
     // attendances the class asked for; a new one is announced, so that the
@@ -716,6 +720,7 @@ private:
     QTimer m_heartbeatTimer;
     QTimer m_socketOpenTimer;
     int m_socketErrorCount = 0;
+    bool m_socketRefusedByTheCloud = false;
     QNetworkAccessManager m_otherNetworkManager;
     QNetworkAccessManager m_auxNetworkManager;
     qint64 m_pingCount = 0;

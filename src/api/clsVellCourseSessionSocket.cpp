@@ -10,6 +10,7 @@
 #include "util/qxlog.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <atomic>
 
@@ -27,6 +28,15 @@ constexpr quint64 PONG_WARNING_THRESHOLD_MS = 800;
 qint64 secsSinceEpoch()
 {
     return QDateTime::currentSecsSinceEpoch();
+}
+
+// The web-socket library tells a handshake the server answered with a status
+// other than 101 only in its error text, as "...http status code: 401 (...)";
+// a refused TCP connection gives the same error code without it.
+bool isHandshakeRefusedForCredentials(QAbstractSocket::SocketError error, const QString &errorText)
+{
+    static const QRegularExpression answered(QStringLiteral("status code: (401|403)\\b"));
+    return error == QAbstractSocket::ConnectionRefusedError && answered.match(errorText).hasMatch();
 }
 
 } // namespace
@@ -111,6 +121,7 @@ void clsVellCourseSession::onHandleSocketConnected()
     qCDebug(qxCategory).noquote() << "Indicating session is started";
     m_sessionState.store(1);
     m_socketErrorCount = 0;
+    m_socketRefusedByTheCloud = false;
     m_initStage = INIT_COMPLETED;
     QPointer<clsVellCourseSession> self(this);
     emit on_sessionStartStop(1);
@@ -172,6 +183,7 @@ void clsVellCourseSession::handleSocketErrorCommon(const char *slotName, QAbstra
 {
     qCCritical(qxCategory).noquote() << slotName << "socket error:" << error << "previous count:" << m_socketErrorCount;
     ++m_socketErrorCount;
+    m_socketRefusedByTheCloud = isHandshakeRefusedForCredentials(error, m_webSocket.errorString());
     emit on_socketDisconnectError();
 }
 

@@ -1,9 +1,12 @@
 #include "util/NoticePlacement.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -37,6 +40,42 @@ private:
 };
 
 const char *const kNoticeFollowerName = "_qx_noticeBesideAnchor";
+// The anchor a notice lies beside, as an address only compared, never followed.
+const char *const kNoticeAnchorProperty = "_qx_noticeAnchor";
+constexpr int kGapPx = 8;
+
+quintptr anchorKey(const QWidget *anchor)
+{
+    return reinterpret_cast<quintptr>(anchor);
+}
+
+// The other notices showing beside the anchor.
+QList<QRect> noticesBesideAnchor(const QWidget *notice, const QWidget *anchor)
+{
+    QList<QRect> taken;
+    const QVariant key = QVariant::fromValue(anchorKey(anchor));
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != notice && window->isVisible() && window->property(kNoticeAnchorProperty) == key)
+            taken << window->frameGeometry();
+    }
+    return taken;
+}
+
+// Moves `spot` past every taken rectangle it meets, downwards or upwards.
+QRect pastTaken(QRect spot, const QList<QRect> &taken, bool down)
+{
+    for (int moved = 0; moved <= taken.size(); ++moved) {
+        const auto hit =
+            std::find_if(taken.begin(), taken.end(), [&](const QRect &other) { return other.intersects(spot); });
+        if (hit == taken.end())
+            break;
+        if (down)
+            spot.moveTop(hit->bottom() + kGapPx);
+        else
+            spot.moveBottom(hit->top() - kGapPx);
+    }
+    return spot;
+}
 
 } // namespace
 
@@ -44,25 +83,47 @@ void placeNoticeBeside(QWidget *notice, const QWidget *anchor)
 {
     if (!notice || !anchor)
         return;
-    constexpr int gapPx = 8;
     notice->adjustSize();
     const QRect bar = anchor->frameGeometry();
     const QScreen *screen = anchor->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    QPoint at(bar.left(), bar.bottom() + gapPx);
+    // Notices beside one window lie one under another, not over each other.
+    const QList<QRect> taken = noticesBesideAnchor(notice, anchor);
+    QRect spot = pastTaken(QRect(QPoint(bar.left(), bar.bottom() + kGapPx), notice->size()), taken, true);
     if (area.isValid()) {
-        if (at.y() + notice->height() > area.bottom())
-            at.setY(bar.top() - gapPx - notice->height());
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - notice->width())));
-        at.setY(std::max(at.y(), area.top()));
+        if (spot.bottom() > area.bottom()) {
+            spot.moveBottom(bar.top() - kGapPx);
+            spot = pastTaken(spot, taken, false);
+        }
+        spot.moveLeft(std::clamp(spot.left(), area.left(), std::max(area.left(), area.right() - notice->width())));
+        spot.moveTop(std::max(spot.top(), area.top()));
     }
-    notice->move(at);
+    notice->move(spot.topLeft());
+}
+
+void markNoticeBeside(QWidget *notice, const QWidget *anchor)
+{
+    if (notice)
+        notice->setProperty(kNoticeAnchorProperty, QVariant::fromValue(anchorKey(anchor)));
+}
+
+void placeNoticesBeside(const QWidget *anchor)
+{
+    if (!anchor)
+        return;
+    const QVariant key = QVariant::fromValue(anchorKey(anchor));
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->property(kNoticeAnchorProperty) == key
+            && window->findChild<QObject *>(QLatin1String(kNoticeFollowerName), Qt::FindDirectChildrenOnly))
+            placeNoticeBeside(window, anchor);
+    }
 }
 
 void keepNoticeBeside(QWidget *notice, QWidget *anchor)
 {
     if (!notice || !anchor)
         return;
+    markNoticeBeside(notice, anchor);
     placeNoticeBeside(notice, anchor);
     // One follower a notice, of its latest anchor.
     delete notice->findChild<QObject *>(QLatin1String(kNoticeFollowerName), Qt::FindDirectChildrenOnly);

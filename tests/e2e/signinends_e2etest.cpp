@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QPair>
+
 #include <algorithm>
 
 namespace {
@@ -30,6 +33,28 @@ bool e2eNetworkNoticeShown(const E2eDisplay &display)
         const auto area = display.clientGeometry(window);
         return area && area->size() == kNetworkNoticeSize;
     });
+}
+
+// Two of the class's notices ("Signed out", "Live Updates Unavailable", the
+// network notice) showing over each other, named; empty while none do.
+std::string e2eNoticesOverEachOther(const E2eDisplay &display)
+{
+    QList<QPair<QString, QRect>> notices;
+    const QStringList titled = display.visibleWindows(QStringLiteral("^(Signed out|Live Updates Unavailable)$"));
+    for (const QString &window : display.visibleWindows(QStringLiteral(".*"))) {
+        const auto area = display.clientGeometry(window);
+        if (!area)
+            continue;
+        if (titled.contains(window) || area->size() == kNetworkNoticeSize)
+            notices.append({window, *area});
+    }
+    for (int i = 0; i < notices.size(); ++i) {
+        for (int j = i + 1; j < notices.size(); ++j) {
+            if (notices[i].second.intersects(notices[j].second))
+                return (notices[i].first + QStringLiteral(" and ") + notices[j].first).toStdString();
+        }
+    }
+    return {};
 }
 
 TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
@@ -137,8 +162,9 @@ TEST_F(E2e, AfterSigningInAgainDuringAPollTheCountComesWithoutAStop)
     EXPECT_TRUE(endClass(toolbar, "04-end"));
 }
 
-// Every request of the instructor's token refused mid-poll: one notice
-// tells it, the refused results fetch is not sent again and again under the
+// Every request of the instructor's token refused mid-poll, and the session
+// socket dropped and its reopening refused: one notice tells it, the
+// refused socket is not left told as a lost connection, the refused results fetch is not sent again and again under the
 // same token, the toolbar's Stop and End Class answer beside the notice, and
 // once the instructor signs in again the count shows the cloud's answers.
 TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
@@ -151,16 +177,25 @@ TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
     const std::string questionId = startPoll(toolbar, classbar::kPolling);
     ASSERT_FALSE(questionId.empty());
 
-    step("the cloud refuses the instructor's token, and four students answer");
+    step("the cloud refuses the instructor's token and the session socket, and four students answer");
     endTheSignInInTheCloud();
     ASSERT_FALSE(HasFatalFailure());
+    services->sessionSocket.refuseHandshakes(true);
+    ASSERT_GE(services->sessionSocket.dropClients(), 1u);
     for (int i = 0; i < 4; ++i)
         phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), i % 2 ? "B" : "C");
     const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
     ASSERT_TRUE(notice);
-    ASSERT_TRUE(waitFor("a results fetch refused and every answer in the cloud", [&] {
-        return refusedResultsFetches() >= 1 && services->activities.answers(questionId).size() == 4;
+    ASSERT_TRUE(waitFor("a results fetch and a session socket refused, and every answer in the cloud", [&] {
+        return refusedResultsFetches() >= 1 && services->sessionSocket.handshakesRefused() >= 1
+               && services->activities.answers(questionId).size() == 4;
     }));
+    // The dropped socket is told as a lost connection until the cloud
+    // answers its reopening: it answered, so that notice goes.
+    EXPECT_TRUE(waitForLog(QStringLiteral("handleNetworkStateChange reconnected")))
+        << "the refused session socket was left told as a lost connection";
+    EXPECT_TRUE(waitFor("no network notice once the cloud answered the socket",
+                        [&] { return !e2eNetworkNoticeShown(display); }));
     screenshot("02-signed-out");
 
     step("Stop answers beside the notice");
@@ -187,6 +222,9 @@ TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
     ASSERT_TRUE(waitForRow(toolbar, true));
     EXPECT_EQ(refusedResultsFetches(), refused) << "the results were asked again under the refused token";
 
+    EXPECT_FALSE(e2eNetworkNoticeShown(display)) << "the refused session socket was told as a lost connection";
+
+    services->sessionSocket.refuseHandshakes(false);
     signInAgainFromNotice(*notice);
     ASSERT_FALSE(HasFatalFailure());
     waitForCount(toolbar, 4);
@@ -238,6 +276,7 @@ TEST_F(E2e, AnOutageWhileSignedOutLeavesTheSignInNoticeOnTop)
     ASSERT_TRUE(waitFor("the network notice", [&] { return e2eNetworkNoticeShown(display); }));
     screenshot("02-outage");
     EXPECT_EQ(windowOverSignIn(poll.notice).toStdString(), "") << "Sign In lies under another window";
+    EXPECT_EQ(e2eNoticesOverEachOther(display), "") << "notices lie over each other";
     cloud.setAway(false);
     ASSERT_TRUE(waitForLog(QStringLiteral("handleNetworkStateChange reconnected")));
     // The live channel's authorization is refused for the ended sign-in too.
@@ -245,6 +284,7 @@ TEST_F(E2e, AnOutageWhileSignedOutLeavesTheSignInNoticeOnTop)
     ASSERT_TRUE(waitForWindow(QStringLiteral("^Live Updates Unavailable$")));
     screenshot("03-live-channel-down");
     EXPECT_EQ(windowOverSignIn(poll.notice).toStdString(), "") << "the notice lies under another window";
+    EXPECT_EQ(e2eNoticesOverEachOther(display), "") << "notices lie over each other";
 
     step("Sign In shows the page");
     ASSERT_TRUE(clickIn(poll.notice, kSignInAgain));

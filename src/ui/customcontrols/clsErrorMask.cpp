@@ -1,6 +1,7 @@
 #include "ui/customcontrols/clsErrorMask.h"
 
 #include "ui/customcontrols/clsNotificationBox.h"
+#include "util/NoticePlacement.h"
 
 #include <QDebug>
 #include <QMoveEvent>
@@ -32,6 +33,8 @@ clsErrorMask::clsErrorMask(QWidget *parent)
     m_noticeBox = new clsNotificationBox(nullptr);
     connect(m_noticeBox, &clsNotificationBox::on_closeRequested, this, &clsErrorMask::handleNoticeBoxClosed);
     m_noticeBox->hide();
+    // The box lies under the toolbar: the toolbar's other notices keep clear of it.
+    markNoticeBeside(m_noticeBox, parent);
 
     m_noticeHideTimer.setSingleShot(true);
     connect(&m_noticeHideTimer, &QTimer::timeout, m_noticeBox, &QWidget::hide);

@@ -17,6 +17,7 @@
 #include "capturecode/clsSelectCapture.h"
 #include "data/clsQuestionResults.h"
 #include "ui/customcontrols/clsErrorMask.h"
+#include "util/NoticePlacement.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
@@ -478,6 +479,7 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         m_eventsQrModal->hide();
     if (m_errorMask)
         m_errorMask->handleShow();
+    placeNoticesBeside(this);
     keepSignInEndedNoticeOnTop();
 }
 
@@ -493,6 +495,17 @@ void MainToolbarBase::handleSocketDisconnectError()
     QMutexLocker lock(&m_sessionStartStopMutex);
     qCDebug(qxCategory) << "handleSocketDisconnectError";
     m_reopenBackoff.noteSocketError();
+    // A handshake the cloud refused for the client's credentials came over a
+    // working connection: no outage to tell, and one told for this socket's
+    // earlier loss is over.
+    if (m_courseSession && m_courseSession->isSocketRefusedByTheCloud()) {
+        qCWarning(qxCategory) << "handleSocketDisconnectError"
+                              << "the cloud refused the session socket's handshake";
+        clsNetworkErrorManager *errors = clsNetworkErrorManager::g_singleton;
+        if (errors && errors->getCurrentState() == clsNetworkErrorEvent::NETWORK_ERROR_STATE_t(3))
+            errors->assertNormal();
+        return;
+    }
     // The broadcast reaches handleNetworkStateChange on this thread while
     // the mutex is held; that slot takes no lock.
     if (clsNetworkErrorManager::g_singleton)

@@ -29,6 +29,8 @@ struct TestCloudSessionSocket::State
     std::chrono::milliseconds delay{0};
     std::vector<std::weak_ptr<TestCloudWebSocket>> clients;
     std::size_t taken = 0;
+    std::size_t refused = 0;
+    bool refuseHandshakes = false;
     std::vector<std::string> pings;
     std::vector<std::string> messages;
 
@@ -71,7 +73,14 @@ void TestCloudSessionSocket::install(TestCloud &cloud) const
     TestCloudAuth *auth = &cloud.auth();
     std::shared_ptr<State> state = m_state;
     TestCloudWebSocketHandler handler;
-    handler.handshake = [auth](TestCloudRequest &request) -> std::optional<TestCloudReply> {
+    handler.handshake = [auth, state](TestCloudRequest &request) -> std::optional<TestCloudReply> {
+        {
+            std::lock_guard lock(state->mutex);
+            if (state->refuseHandshakes) {
+                ++state->refused;
+                return TestCloudReply::error(401, "the cloud refuses this client's session socket");
+            }
+        }
         TestCloudAuth::Policy policy;
         policy.schemes = TestCloudAuth::Signed;
         policy.clientTag = true;
@@ -170,6 +179,18 @@ std::size_t TestCloudSessionSocket::connectedClients() const
     return m_state->openClients().size();
 }
 
+void TestCloudSessionSocket::refuseHandshakes(bool refuse)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->refuseHandshakes = refuse;
+}
+
+std::size_t TestCloudSessionSocket::handshakesRefused() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->refused;
+}
+
 std::size_t TestCloudSessionSocket::connectionsTaken() const
 {
     std::lock_guard lock(m_state->mutex);
@@ -200,6 +221,7 @@ void TestCloudSessionSocket::clearCounts()
     m_state->pings.clear();
     m_state->messages.clear();
     m_state->taken = 0;
+    m_state->refused = 0;
 }
 
 std::string TestCloudSessionSocket::md5Hex(const std::string &bytes)

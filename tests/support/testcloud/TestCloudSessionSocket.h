@@ -45,6 +45,11 @@ public:
     // Sends the bytes, unchanged, as one binary frame to every connected client.
     std::size_t pushBinary(const std::string &bytes);
 
+    // Every later handshake is refused with 401 (as for a client the cloud
+    // no longer takes), until told otherwise; open connections stay.
+    void refuseHandshakes(bool refuse);
+    std::size_t handshakesRefused() const; // since install or clearCounts
+
     std::size_t connectedClients() const;
     std::size_t connectionsTaken() const; // handshakes taken since install
     std::size_t pingCount() const;

@@ -718,40 +718,55 @@ void clsRosterWindow::handleClassSessionStarted(QString classSessionId)
     m_bTableDirty = false;
 }
 
+namespace {
+// The worker rewrites list entries in place once it sees a list unshared, and
+// that test of the share count synchronises with nothing: a copy that still
+// shares storage would be copied on its first write outside the lock, while
+// the worker writes the same entries. The views therefore hand out copies
+// made whole under the data lock.
+template <typename Container>
+Container rosterSnapshot(const Container &live)
+{
+    Container copy = live;
+    copy.detach();
+    return copy;
+}
+} // namespace
+
 QList<LMSEntry> clsRosterWindow::students() const
 {
     QMutexLocker locker(&m_dataMutex);
-    return m_students;
+    return rosterSnapshot(m_students);
 }
 
 QList<LMSEntry> clsRosterWindow::unlistedStudents() const
 {
     QMutexLocker locker(&m_dataMutex);
-    return m_unlistedStudents;
+    return rosterSnapshot(m_unlistedStudents);
 }
 
 QList<LMSEntry> clsRosterWindow::nonRegisteredClickers() const
 {
     QMutexLocker locker(&m_dataMutex);
-    return m_nonRegisteredClickers;
+    return rosterSnapshot(m_nonRegisteredClickers);
 }
 
 QList<LMSEntry> clsRosterWindow::unlistedClickers() const
 {
     QMutexLocker locker(&m_dataMutex);
-    return m_unlistedClickers;
+    return rosterSnapshot(m_unlistedClickers);
 }
 
 QMap<QString, int> clsRosterWindow::studentIndex() const
 {
     QMutexLocker locker(&m_dataMutex);
-    return m_studentIndex;
+    return rosterSnapshot(m_studentIndex);
 }
 
 QMap<QString, int> clsRosterWindow::nonRegisteredClickerIndex() const
 {
     QMutexLocker locker(&m_dataMutex);
-    return m_nonRegisteredClickerIndex;
+    return rosterSnapshot(m_nonRegisteredClickerIndex);
 }
 
 int clsRosterWindow::checkedInCount() const

@@ -11,6 +11,7 @@
 #include "util/WebLinkPolicy.h"
 #include "util/qxlog.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -160,246 +161,7 @@ namespace {
 // root of the markup be seen into: they are taken out as they enter.
 // It runs in the page's own world, before the page's scripts, to see shadow
 // roots and frames as they are made; no frame of another host reaches it.
-const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
-  'use strict';
-  var own = %1;
-  if (own.indexOf(location.origin) < 0) return;
-  var FLAGS = 'allow-scripts allow-same-origin allow-forms allow-popups allow-modals';
-  var Observer = MutationObserver;
-  var watched = new WeakSet();
-  var followed = new WeakSet();
-  var observers = [];
-  var owners = new WeakMap();
-  var setAttribute = Element.prototype.setAttribute;
-  // Whether what is being handled may have been sent somewhere already.
-  var late = false;
-  function handleLate(step) {
-    var was = late;
-    late = true;
-    try {
-      step();
-    } finally {
-      late = was;
-    }
-  }
-  function isFrame(node) {
-    return node.nodeType === 1 && node.localName === 'iframe';
-  }
-  function isRefused(node) {
-    return node.nodeType === 1
-      && (node.localName === 'frame' || node.localName === 'object' || node.localName === 'embed');
-  }
-  // The clipboard features are left to their default (the page's own origin
-  // only): a frame of another host is given none.
-  function allowedOf(allow) {
-    return allow === null ? null : allow.split(';').filter(function (directive) {
-      return directive.trim().toLowerCase().indexOf('clipboard') !== 0;
-    }).join(';');
-  }
-  function confine(frame) {
-    var flags = frame.getAttribute('sandbox');
-    var wanted = flags === null ? FLAGS
-      : flags.split(/\s+/).filter(function (flag) {
-          flag = flag.toLowerCase();
-          return flag && flag.indexOf('allow-top-navigation') !== 0 && flag !== 'allow-downloads';
-        }).join(' ');
-    var allow = frame.getAttribute('allow');
-    var allowed = allowedOf(allow);
-    if (flags !== wanted || allow !== allowed) {
-      setAttribute.call(frame, 'sandbox', wanted);
-      if (allow !== allowed) setAttribute.call(frame, 'allow', allowed);
-      var srcdoc = frame.getAttribute('srcdoc');
-      var src = frame.getAttribute('src');
-      if (srcdoc !== null) setAttribute.call(frame, 'srcdoc', srcdoc);
-      else if (src !== null && src.trim() !== '') setAttribute.call(frame, 'src', src);
-      else if (late) stopUnconfined(frame);
-    }
-    follow(frame);
-  }
-  // A frame without an address that was sent somewhere before its sandbox
-  // applied: its navigation is stopped while its blank document can still be
-  // reached, or the document it brought is replaced by a blank one.
-  function stopUnconfined(frame) {
-    if (!frame.isConnected) return;
-    try {
-      contentWindowOf(frame).stop();
-    } catch (e) {
-      setAttribute.call(frame, 'src', 'about:blank');
-    }
-  }
-  function follow(frame) {
-    try {
-      if (contentDocumentOf(frame)) watch(contentDocumentOf(frame));
-    } catch (e) { }
-    if (followed.has(frame)) return;
-    followed.add(frame);
-    frame.addEventListener('load', function () { follow(frame); });
-  }
-  function refuse(element) {
-    element.remove();
-    console.warn('content refused on the web application\'s page: ' + element.localName);
-  }
-  function confineWithin(node) {
-    if (isFrame(node)) confine(node);
-    else if (isRefused(node)) refuse(node);
-    if (!node.querySelectorAll) return;
-    Array.prototype.forEach.call(node.querySelectorAll('iframe'), confine);
-    Array.prototype.forEach.call(node.querySelectorAll('frame, object, embed'), refuse);
-  }
-  // The markup's template that the parser turns into its parent's shadow
-  // root: an open one is watched, a closed one cannot be and is taken out.
-  function isDeclarativeRoot(node) {
-    return node.nodeType === 1 && node.localName === 'template'
-      && (node.hasAttribute('shadowroot') || node.hasAttribute('shadowrootmode'));
-  }
-  function holdsRoot(host) {
-    if (host.shadowRoot) {
-      watch(host.shadowRoot);
-    } else if (host.nodeType === 1) {
-      refuse(host);
-    }
-  }
-  function handle(records) {
-    records.forEach(function (record) {
-      if (record.type === 'attributes') confineWithin(record.target);
-      else Array.prototype.forEach.call(record.addedNodes, function (node) {
-        if (isDeclarativeRoot(node)) holdsRoot(record.target);
-        else confineWithin(node);
-      });
-    });
-  }
-  // What the observers hold but have not yet handed over is handled at once:
-  // before anything can send a frame on by its name or through its window.
-  function settle() {
-    observers.forEach(function (observer) { handle(observer.takeRecords()); });
-  }
-  function watch(root) {
-    if (watched.has(root)) return;
-    watched.add(root);
-    var observer = new Observer(function (records) { handleLate(function () { handle(records); }); });
-    observer.observe(root, { childList: true, subtree: true, attributes: true,
-                             attributeFilter: ['src', 'srcdoc', 'sandbox', 'allow'] });
-    observers.push(observer);
-    // A document tells of each insertion as it happens, before the script
-    // that made it goes on; the observers tell only once it has finished.
-    if (root.nodeType === 9)
-      root.addEventListener('DOMNodeInserted', function (event) { confineWithin(event.target); }, true);
-    handleLate(function () { confineWithin(root); });
-  }
-  function wrap(proto, name, kind, around) {
-    var descriptor = proto && Object.getOwnPropertyDescriptor(proto, name);
-    if (!descriptor || typeof descriptor[kind] !== 'function') return null;
-    var original = descriptor[kind];
-    descriptor[kind] = around(original);
-    Object.defineProperty(proto, name, descriptor);
-    return original;
-  }
-  // After `name` ran, the frame it touched (found from `this` and its
-  // result) is confined again.
-  function thenConfine(proto, name, kind, frameOf) {
-    wrap(proto, name, kind, function (original) {
-      return function () {
-        var result = original.apply(this, arguments);
-        var frame = frameOf(this, result);
-        if (frame && isFrame(frame)) confine(frame);
-        return result;
-      };
-    });
-  }
-  function thenSettle(proto, name, kind) {
-    wrap(proto, name, kind, function (original) {
-      return function () {
-        handleLate(settle);
-        var result = original.apply(this, arguments);
-        handleLate(settle);
-        return result;
-      };
-    });
-  }
-  function settledGetter(name) {
-    var get = wrap(HTMLIFrameElement.prototype, name, 'get', function (original) {
-      return function () { handleLate(settle); return original.call(this); };
-    });
-    return function (frame) { return get.call(frame); };
-  }
-  var contentWindowOf = settledGetter('contentWindow');
-  var contentDocumentOf = settledGetter('contentDocument');
-  thenSettle(window, 'open', 'value');
-  thenSettle(Window.prototype, 'open', 'value');
-  thenSettle(Document.prototype, 'write', 'value');
-  thenSettle(Document.prototype, 'writeln', 'value');
-  // A sandbox the page's script changes or removes is put back before the
-  // script can send the frame anywhere.
-  var self = function (element) { return element; };
-  ['setAttribute', 'setAttributeNS', 'removeAttribute', 'removeAttributeNS', 'toggleAttribute',
-   'setAttributeNode', 'setAttributeNodeNS', 'removeAttributeNode'].forEach(function (name) {
-    thenConfine(Element.prototype, name, 'value', self);
-  });
-  ['value', 'nodeValue', 'textContent'].forEach(function (name) {
-    thenConfine(Attr.prototype, name, 'set', function (attr) { return attr.ownerElement; });
-    thenConfine(Node.prototype, name, 'set', function (node) { return node.ownerElement; });
-  });
-  var ownerOf = function (held) { return owners.get(held); };
-  ['setNamedItem', 'setNamedItemNS', 'removeNamedItem', 'removeNamedItemNS'].forEach(function (name) {
-    thenConfine(NamedNodeMap.prototype, name, 'value', ownerOf);
-  });
-  ['add', 'remove', 'toggle', 'replace'].forEach(function (name) {
-    thenConfine(DOMTokenList.prototype, name, 'value', ownerOf);
-  });
-  thenConfine(DOMTokenList.prototype, 'value', 'set', ownerOf);
-  thenConfine(HTMLIFrameElement.prototype, 'sandbox', 'set', self);
-  thenConfine(HTMLIFrameElement.prototype, 'allow', 'set', self);
-  // The attribute map and the sandbox list know no element: they are told theirs.
-  [[Element.prototype, 'attributes'], [HTMLIFrameElement.prototype, 'sandbox']].forEach(function (held) {
-    wrap(held[0], held[1], 'get', function (original) {
-      return function () {
-        var value = original.call(this);
-        if (value && typeof value === 'object') owners.set(value, this);
-        return value;
-      };
-    });
-  });
-  // A shadow root tells of no insertion as it happens: what enters one is
-  // handled as soon as the call that put it there returns.
-  function thenSettleInShadow(proto, name, kind) {
-    wrap(proto, name, kind, function (original) {
-      return function () {
-        var result = original.apply(this, arguments);
-        if (this.getRootNode && this.getRootNode() instanceof ShadowRoot) settle();
-        return result;
-      };
-    });
-  }
-  ['appendChild', 'insertBefore', 'replaceChild'].forEach(function (name) {
-    thenSettleInShadow(Node.prototype, name, 'value');
-  });
-  ['append', 'prepend', 'before', 'after', 'replaceWith', 'replaceChildren', 'insertAdjacentElement',
-   'insertAdjacentHTML'].forEach(function (name) {
-    thenSettleInShadow(Element.prototype, name, 'value');
-  });
-  ['append', 'prepend', 'replaceChildren'].forEach(function (name) {
-    thenSettleInShadow(DocumentFragment.prototype, name, 'value');
-  });
-  thenSettleInShadow(Element.prototype, 'innerHTML', 'set');
-  thenSettleInShadow(Element.prototype, 'outerHTML', 'set');
-  thenSettleInShadow(ShadowRoot.prototype, 'innerHTML', 'set');
-  var attachShadow = Element.prototype.attachShadow;
-  Element.prototype.attachShadow = function () {
-    var root = attachShadow.apply(this, arguments);
-    watch(root);
-    return root;
-  };
-  ['createElement', 'createElementNS'].forEach(function (name) {
-    wrap(Document.prototype, name, 'value', function (original) {
-      return function () {
-        var element = original.apply(this, arguments);
-        if (isFrame(element)) confine(element);
-        return element;
-      };
-    });
-  });
-  watch(document);
-})();)qxjs";
+const QString kMainWindowFrameSandboxScript = QStringLiteral(":/mainwindow/scripts/frameSandbox.js");
 
 // The clipboard is open to the web application's pages' scripts, and the
 // engine's setting holds for every frame alike: a document of another host
@@ -409,53 +171,7 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
 // unasked, is none). Its copy without one reaches none of its own handlers
 // and finds nothing selected to copy. It runs in a world of its own, which the
 // frame's scripts cannot reach.
-const char kMainWindowFrameClipboardScript[] = R"qxjs((function () {
-  'use strict';
-  var own = %1;
-  if (own.indexOf(location.origin) >= 0) return;
-  var activation = navigator.userActivation;
-  var framed = window !== window.top;
-  var entered = new WeakSet();
-  function refuse(event) {
-    var doc = event.target.ownerDocument || event.target.document || event.target;
-    var win = doc.defaultView;
-    if (activation && activation.isActive && (!framed || (win && entered.has(win)))) return;
-    event.stopImmediatePropagation();
-    var selection = doc.getSelection && doc.getSelection();
-    if (selection) selection.removeAllRanges();
-    var focused = doc.activeElement;
-    if (focused && focused !== doc.body && typeof focused.blur === 'function') focused.blur();
-    console.warn('clipboard refused without the instructor\'s copy: ' + location.origin);
-  }
-  // The frame's blank frames, which no script of the page's reaches, are
-  // guarded as they enter, and again as they load.
-  function guard(win) {
-    if (!win) return;
-    win.addEventListener('copy', refuse, true);
-    win.addEventListener('cut', refuse, true);
-    win.addEventListener('pointerdown', function (event) { if (event.isTrusted) entered.add(win); }, true);
-    win.addEventListener('blur', function (event) { if (event.target === win) entered.delete(win); }, true);
-    try {
-      win.document.addEventListener('DOMNodeInserted', inserted, true);
-    } catch (e) { }
-  }
-  function guardFrame(frame) {
-    try {
-      guard(frame.contentWindow);
-    } catch (e) { }
-    frame.addEventListener('load', loaded);
-  }
-  function loaded(event) {
-    guardFrame(event.currentTarget);
-  }
-  function inserted(event) {
-    var node = event.target;
-    if (node.nodeType !== 1) return;
-    if (node.localName === 'iframe' || node.localName === 'frame') guardFrame(node);
-    Array.prototype.forEach.call(node.querySelectorAll('iframe, frame'), guardFrame);
-  }
-  guard(window);
-})();)qxjs";
+const QString kMainWindowFrameClipboardScript = QStringLiteral(":/mainwindow/scripts/frameClipboard.js");
 
 QString mainWindowOriginText(const QUrl &url)
 {
@@ -465,6 +181,18 @@ QString mainWindowOriginText(const QUrl &url)
         || (scheme == QLatin1String("http") && origin.port() == 80))
         origin.setPort(-1);
     return origin.toString(QUrl::FullyEncoded);
+}
+
+// A page script from the resources, the web application's origins in place
+// of its %1.
+QString mainWindowPageScript(const QString &path, const QString &origins)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCCritical(qxCategory) << "page script not in the resources:" << path;
+        return QString();
+    }
+    return QString::fromLatin1(file.readAll()).arg(origins);
 }
 
 } // namespace
@@ -488,10 +216,10 @@ void MainWindow::installFrameSandbox()
     QWebEngineScriptCollection &scripts = ui->webEngineView->page()->scripts();
     const QString origins = webApplicationOriginsScript();
     BridgeNavigationPage::installPageScript(scripts, QStringLiteral("qx-frame-sandbox"),
-                                            QString::fromLatin1(kMainWindowFrameSandboxScript).arg(origins),
+                                            mainWindowPageScript(kMainWindowFrameSandboxScript, origins),
                                             QWebEngineScript::MainWorld, false);
     BridgeNavigationPage::installPageScript(scripts, QStringLiteral("qx-frame-clipboard"),
-                                            QString::fromLatin1(kMainWindowFrameClipboardScript).arg(origins),
+                                            mainWindowPageScript(kMainWindowFrameClipboardScript, origins),
                                             QWebEngineScript::ApplicationWorld, true);
 }
 

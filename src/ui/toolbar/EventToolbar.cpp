@@ -135,10 +135,10 @@ EventToolbar::~EventToolbar()
                          m_participantsCountLabel = nullptr;
                          m_participantsCaptionLabel = nullptr;
                          // Made without parent: nothing else would let go of it.
-                         forgetLater(m_confirmResumeEventDialog);
+                         Teardown::forgetLater(m_confirmResumeEventDialog);
                          for (QDialog **window : {&m_quizzingV2Setup, &m_eventsQrModal})
-                             closeAndForget(*window);
-                         closeAndForget(m_endEventPrompt);
+                             Teardown::closeAndForget(*window);
+                         Teardown::closeAndForget(m_endEventPrompt);
                      }});
     if (g_singleton == this)
         g_singleton = nullptr;

@@ -69,9 +69,10 @@ class ToolbarRetryCommands;
 //   building the widgets (MainToolbarBaseBuilding.cpp); rebuilding them
 //   (MainToolbarBaseRelayout.cpp); the results windows below the strip
 //   (MainToolbarBaseLowerWindows.cpp)
-// - ClassStart: a class's start, status, course session wiring and end, the
-//   retry and fatal-error dialogs, bringing the toolbar to the front
-//   (MainToolbarBaseClassStart.cpp)
+// - ClassStart: a class's start, status, course session wiring, the retry
+//   and fatal-error dialogs, bringing the toolbar to the front
+//   (MainToolbarBaseClassStart.cpp); its end and the session socket's stop
+//   and re-open (MainToolbarBaseClassEnd.cpp)
 // - Polling: a poll from its start to its stop (MainToolbarBasePolling.cpp)
 // - Quizzing: quiz set-up and start, the poll settings menu, the instructor
 //   web application's session messages (MainToolbarBaseQuizzing.cpp)
@@ -231,24 +232,6 @@ protected:
     // dialogs and windows before the capture objects go last.
     using Teardown = ToolbarTeardown;
     void tearDownToolbar(const Teardown &own);
-    // For a teardown: deletes the object later and forgets it.
-    template <class Object>
-    static void forgetLater(Object *&object)
-    {
-        if (object)
-            object->deleteLater();
-        object = nullptr;
-    }
-    // For a teardown: closes the window, deletes it later and forgets it.
-    template <class Window>
-    static void closeAndForget(Window *&window)
-    {
-        if (window) {
-            window->close();
-            window->deleteLater();
-        }
-        window = nullptr;
-    }
 private:
     class ShellCaptureHost;
     void connectGrippers(const QList<clsVellSizeGripper *> &grippers, bool wire);
@@ -292,10 +275,7 @@ public:
 protected:
     // Each toolbar's own text tables and main buttons; none by default.
     virtual ButtonsTextTable accessibleNameTable() const { return {nullptr, 0}; }
-    virtual ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const
-    {
-        return {{nullptr, 0}, "%1", "Accessibility setup for main button:"};
-    }
+    virtual ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const;
     // Labels standing in the main row, which leave and come back with its buttons.
     virtual QList<QLabel *> mainRowLabels() const { return {}; }
 
@@ -531,11 +511,7 @@ protected:
     // The main button whose animation stops when the class ends during a
     // running poll (polling) or quiz; null stops none, and for a quiz also
     // leaves the quiz running into the end request.
-    virtual clsMainToolbarSvgButton *activityMainButton(bool polling)
-    {
-        Q_UNUSED(polling)
-        return nullptr;
-    }
+    virtual clsMainToolbarSvgButton *activityMainButton(bool polling);
     virtual bool stopsQuizOnClassEnd() const { return true; }
     // The class session's socket stopped or (again) started; called without
     // m_sessionStartStopMutex, as they may show a dialog.
@@ -787,10 +763,7 @@ protected:
     // an empty image for the quiz worker.
     virtual bool queuesQuizQuestionPlaceholders() const { return true; }
     // The number of questions a quiz question start announces.
-    virtual int quizNumberOfQuestionsForStart(bool isSessionResumed)
-    {
-        return isSessionResumed ? int(m_quizQuestions.size()) : 0;
-    }
+    virtual int quizNumberOfQuestionsForStart(bool isSessionResumed);
     // Begins the next quiz question: capture, countdown and the start signal
     // (the pre-authored one with activityId).
     void beginQuizzing(const char *name, int questionType, bool isSessionResumed, const QString *activityId);
@@ -873,10 +846,7 @@ protected:
     // flag is on.
     virtual bool liveEventsOffersStemType() const { return false; }
     // The count labels the end of a class sets back to 0.
-    virtual QList<QLabel *> liveEventsAttendanceCountLabels() const
-    {
-        return {m_attendeesCountLabel, m_absentCountLabel};
-    }
+    virtual QList<QLabel *> liveEventsAttendanceCountLabels() const;
 
     // What the lower windows' sizes depend on, with the screen the toolbar
     // is on; the sizes with this toolbar's metrics.

@@ -790,3 +790,8 @@ void MainToolbarBase::buttonsStop(const QString &key)
             start->setEnabled(false);
     handleEndPolling();
 }
+
+MainToolbarBase::ButtonsMainAccessibilityTexts MainToolbarBase::mainButtonAccessibilityTexts() const
+{
+    return {{nullptr, 0}, "%1", "Accessibility setup for main button:"};
+}

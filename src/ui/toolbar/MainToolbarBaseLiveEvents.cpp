@@ -623,3 +623,8 @@ void MainToolbarBase::handleAccordionResponseVisibilityChange(bool responseVisib
     const QSize frame = frameGeometry().size();
     applyToolbarSize(QSize(frame.width(), sizer.accordionHeight(frame.height(), heightDelta, minimumHeight)));
 }
+
+QList<QLabel *> MainToolbarBase::liveEventsAttendanceCountLabels() const
+{
+    return {m_attendeesCountLabel, m_absentCountLabel};
+}

@@ -53,6 +53,25 @@ struct ToolbarTeardown
     int mainButtonCount = 0;
     QList<QTimer **> ownTimers;
     std::function<void()> releaseOwn;
+
+    // Deletes the object later and forgets it.
+    template <class Object>
+    static void forgetLater(Object *&object)
+    {
+        if (object)
+            object->deleteLater();
+        object = nullptr;
+    }
+    // Closes the window, deletes it later and forgets it.
+    template <class Window>
+    static void closeAndForget(Window *&window)
+    {
+        if (window) {
+            window->close();
+            window->deleteLater();
+        }
+        window = nullptr;
+    }
 };
 
 // One row of a text table: a key (or a group and a name) and its text.

@@ -821,3 +821,8 @@ bool MainToolbarBase::updateVotes(QString questionId, bool force)
     emit on_votesUpdateNeeded(questionId);
     return true;
 }
+
+int MainToolbarBase::quizNumberOfQuestionsForStart(bool isSessionResumed)
+{
+    return isSessionResumed ? int(m_quizQuestions.size()) : 0;
+}

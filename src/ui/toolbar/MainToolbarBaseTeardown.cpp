@@ -139,6 +139,6 @@ void MainToolbarBase::tearDownToolbar(const Teardown &own)
     }
     if (own.releaseOwn)
         own.releaseOwn();
-    closeAndForget(m_groupsModal);
+    Teardown::closeAndForget(m_groupsModal);
     releaseCaptureObjects();
 }

@@ -150,9 +150,9 @@ clsMainToolbarWindow::~clsMainToolbarWindow()
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "before stopping the threads that call in";
     tearDownToolbar({m_svgButton, MAIN_BUTTON_COUNT, {}, [this] {
                          // Made without parent: nothing else would let go of it.
-                         forgetLater(m_confirmResumeDialog);
-                         closeAndForget(m_preAuthoredQuizSelection);
-                         closeAndForget(m_qmlQuizSelectionDialog);
+                         Teardown::forgetLater(m_confirmResumeDialog);
+                         Teardown::closeAndForget(m_preAuthoredQuizSelection);
+                         Teardown::closeAndForget(m_qmlQuizSelectionDialog);
                      }});
     if (g_singleton == this)
         g_singleton = nullptr;

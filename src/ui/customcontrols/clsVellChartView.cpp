@@ -285,8 +285,9 @@ void clsVellChartView::handleQuestionData(clsQuestionResults *questionData, int 
     }
     m_ignoreWordDuruvUpdates = true;
     const bool changed = questionData != m_question;
-    const bool another = !m_question || questionData->m_questionUuid != m_question->m_questionUuid;
+    const bool another = !m_question || questionData->m_questionUuid != m_questionUuidShown;
     m_question = questionData;
+    m_questionUuidShown = questionData->m_questionUuid;
     m_isAnonymous = questionData->m_isAnonymous;
     if (!m_barChart) {
         qCCritical(qxCategory) << "handleQuestionData"

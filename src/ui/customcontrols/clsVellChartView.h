@@ -270,6 +270,9 @@ private:
     void emitTargetCounts(bool graded, int number, int instance, int responses, int correct);
 
     clsQuestionResults *m_question = nullptr;
+    // The id of the question last shown: m_question may be gone by the next
+    // call, so another question is told by its id, not through the pointer.
+    QString m_questionUuidShown;
     QMap<QString, QString> m_questionMap;
     QVBoxLayout *m_layout = nullptr;
     clsVellBarChart *m_barChart = nullptr;

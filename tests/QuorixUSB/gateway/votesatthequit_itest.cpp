@@ -106,7 +106,12 @@ TEST_F(VotesAtTheQuit, OneQuitEndsEveryUploaderWithItsVotesOnDisk)
     const std::vector<TestCloudRequest> all = posts();
     rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
     EXPECT_EQ(ended->load(), 3) << "an uploader outlived the quit";
-    EXPECT_EQ(all.size(), before + 3) << "each last round posts once";
+    // The posts the stalled cloud took: an attempt of the round before that
+    // was still on its way when `before` was read met the dropped connection
+    // and carries no status.
+    const auto lastRounds = std::count_if(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end(),
+                                          [](const TestCloudRequest &post) { return post.replyStatus != 0; });
+    EXPECT_EQ(lastRounds, 3) << "each last round posts once";
     EXPECT_EQ(votesOnDisk(folder).size(), 3u);
     EXPECT_EQ(log.count(QStringLiteral("1 clicker votes not delivered before quitting; kept for the next sign-in")), 3);
 }

@@ -245,7 +245,7 @@ bool clsClassEndRequests::refusedForGood(int httpStatus)
 QString clsClassEndRequests::failureText(QNetworkReply::NetworkError error, int httpStatus)
 {
     if (httpStatus == 401)
-        return tr("Your sign-in has ended (the cloud answered 401).");
+        return tr("Your sign-in has ended: sign in again for the end to go through.");
     if (error == QNetworkReply::NoError)
         return tr("The cloud's answer did not confirm the end.");
     if (httpStatus != 0)

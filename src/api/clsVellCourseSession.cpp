@@ -211,7 +211,7 @@ clsVellCourseSession::~clsVellCourseSession()
         m_dlgStopQuizRetry->disconnect(this);
         delete m_dlgStopQuizRetry.data();
     }
-    for (QPointer<QDialog> *dialog : {&m_dlgSignInEnded, &m_dlgResumeRetry}) {
+    for (QPointer<QDialog> *dialog : {&m_dlgSignInEnded, &m_dlgResumeRetry, &m_dlgCreateQuizRetry}) {
         if (*dialog) {
             (*dialog)->disconnect(this);
             delete dialog->data();

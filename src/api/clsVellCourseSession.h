@@ -527,6 +527,8 @@ protected slots:
     void handleCreateQuizFailure(QNetworkReply::NetworkError code);
     void handleCreateQuizTimedout();
     void handleCreateQuizRetry();
+    // The "Create quiz failed" notice answered (Retry, Cancel or closed).
+    void handleCreateQuizRetryAnswered();
     void handleGetActivityAllQuestionsForQuizzing();
     void handleStopQuizCompleted();
     void handleStopQuizFailure(QNetworkReply::NetworkError code);
@@ -594,6 +596,8 @@ private:
     // factory.
     QDialog *makeRetryDialog(const char *dialogClass, const QString &title, const QString &context,
                              const QString &details, bool onToolbar = true);
+    // Takes the quiz creation's notice down; retries the creation or gives it up.
+    void finishCreateQuizRetry(bool retry);
 
     // ---- Dispatcher branches of other groups (clsVellCourseSessionReplies.cpp
     // and clsVellCourseSessionEnd.cpp): the common head has read the reply.

@@ -530,6 +530,9 @@ void clsVellCourseSession::closeQuestionRetriesOfEndedClass()
         dialog->setResult(QDialog::Rejected);
         dialog->hide();
     }
+    // The quiz's creation is given up once the class end's work is done.
+    if (m_dlgCreateQuizRetry)
+        QMetaObject::invokeMethod(this, "handleCreateQuizRetryAnswered", Qt::QueuedConnection);
     // The poll stop's wait reads the result and ends as a Cancel.
     if (m_retryWaitRunning)
         m_retryEventLoop->exit(0);

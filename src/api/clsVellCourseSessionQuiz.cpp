@@ -285,29 +285,47 @@ void clsVellCourseSession::handleCreateQuizRetry()
     releaseReply(m_createQuizReply);
     m_createQuizRequest.reset();
 
-    // Modal: the dialog's own event loop runs until it is answered, and
-    // the session may be deleted meanwhile (the class ends, the toolbar goes).
-    QPointer<clsVellCourseSession> self(this);
-    int result = QDialog::Rejected;
-    if (!retryGoneWithClass("handleCreateQuizRetry", "the quiz's creation")) {
-        QPointer<QDialog> dialog =
-            makeRetryDialog("dlgErrorRetry", tr("Create quiz failed"), tr("Could not create quiz on server"),
-                            tr("Failed to create quiz. If the network connection has been restored, try again."));
-        if (dialog) {
-            dialog->setModal(true);
-            m_dlgCreateQuizRetry = dialog;
-            result = dialog->exec();
-            delete dialog.data();
-        }
-    }
-    if (!self) {
-        qCDebug(qxCategory).noquote() << "handleCreateQuizRetry"
-                                      << "class session gone while the dialog ran";
+    if (retryGoneWithClass("handleCreateQuizRetry", "the quiz's creation")) {
+        finishCreateQuizRetry(false);
         return;
     }
+    // One notice a creation: a failure while it shows leaves it to the answer.
+    if (m_dlgCreateQuizRetry)
+        return;
+    QDialog *dialog =
+        makeRetryDialog("dlgErrorRetry", tr("Create quiz failed"), tr("Could not create quiz on server"),
+                        tr("Failed to create quiz. If the network connection has been restored, try again."));
+    if (!dialog) {
+        finishCreateQuizRetry(false);
+        return;
+    }
+    m_dlgCreateQuizRetry = dialog;
+    connect(dialog, SIGNAL(on_clickedRetry()), this, SLOT(handleCreateQuizRetryAnswered()));
+    connect(dialog, SIGNAL(on_clickedCancel()), this, SLOT(handleCreateQuizRetryAnswered()));
+    // Not modal, beside the toolbar: its End Class stays within reach.
+    keepNoticeBeside(dialog, dynamic_cast<QWidget *>(m_toolbar));
+    dialog->show();
+    dialog->raise();
+}
 
+void clsVellCourseSession::handleCreateQuizRetryAnswered()
+{
+    // Answered once: a close after the class end comes after the notice went.
+    if (!m_dlgCreateQuizRetry)
+        return;
+    finishCreateQuizRetry(m_dlgCreateQuizRetry->result() == QDialog::Accepted);
+}
+
+void clsVellCourseSession::finishCreateQuizRetry(bool retry)
+{
+    if (QDialog *dialog = m_dlgCreateQuizRetry.data()) {
+        m_dlgCreateQuizRetry.clear();
+        dialog->disconnect(this);
+        dialog->hide();
+        dialog->deleteLater();
+    }
     // A Retry answered after the class ended goes as a Cancel.
-    if (result == QDialog::Accepted && m_initStage != INIT_END_CLASS) {
+    if (retry && m_initStage != INIT_END_CLASS) {
         handleCreateQuizAttempt();
         return;
     }

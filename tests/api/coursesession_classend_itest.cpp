@@ -68,7 +68,7 @@ TEST_F(CourseSessionClassEnd, ARefusedMeetingEndIsTriedAgainUntilTheCloudTakesIt
     const std::vector<Case> cases = {
         {"service unavailable", TestCloudFault::withStatus(503, "{}"), "The cloud answered 503."},
         {"sign-in ended", TestCloudFault::withStatus(401, R"({"message":"Unauthorized"})"),
-         "Your sign-in has ended (the cloud answered 401)."},
+         "Your sign-in has ended: sign in again for the end to go through."},
         {"cloud unreachable", TestCloudFault::dropConnection(), "The cloud cannot be reached."},
         {"an error object", TestCloudFault::withStatus(200, R"({"error":{"code":"E1","description":"busy"}})"),
          "The cloud's answer did not confirm the end."},

@@ -131,6 +131,10 @@ void clsRetryDialogForm::finishForm(int popupLevelOffset)
     }
     m_cancelBtnText = m_btnCancel->text();
     m_cancelBtnTooltip = m_btnCancel->toolTip();
+    m_formRetryText = m_retryBtnText;
+    m_formRetryTooltip = m_retryBtnTooltip;
+    m_formCancelText = m_cancelBtnText;
+    m_formCancelTooltip = m_cancelBtnTooltip;
 
     PMNotifier::getInstance()->raisePopupLevel(winId(), popupLevelOffset);
 }
@@ -173,6 +177,20 @@ void clsRetryDialogForm::setCancelBtn(const QString &text, const QString &toolti
         m_cancelBtnTooltip = tooltip;
         m_btnCancel->setToolTip(tooltip);
     }
+}
+
+void clsRetryDialogForm::restoreFormButtons()
+{
+    m_retryBtnText = m_formRetryText;
+    m_retryBtnTooltip = m_formRetryTooltip;
+    if (m_btnRetryWait) {
+        m_btnRetryWait->setText(m_formRetryText);
+        m_btnRetryWait->setToolTip(m_formRetryTooltip);
+    }
+    m_cancelBtnText = m_formCancelText;
+    m_cancelBtnTooltip = m_formCancelTooltip;
+    m_btnCancel->setText(m_formCancelText);
+    m_btnCancel->setToolTip(m_formCancelTooltip);
 }
 
 void clsRetryDialogForm::on_btnRetryWait_clicked()

@@ -22,6 +22,9 @@ public:
     // setRetryBtn only keeps the texts.
     void setRetryBtn(const QString &text, const QString &tooltip) override;
     void setCancelBtn(const QString &text, const QString &tooltip) override;
+    // Both buttons back to the form's own texts and tooltips: a reused
+    // dialog telling of something else keeps nothing of the buttons before.
+    void restoreFormButtons();
 
     // The retry dialog of that class name ("dlgErrorRetryOnTop",
     // "dlgErrorRetryOnTopStopPoll", "dlgErrorRetryOnTopStartPoll",
@@ -69,6 +72,11 @@ private:
     QString m_retryBtnTooltip;
     QString m_cancelBtnText;
     QString m_cancelBtnTooltip;
+    // The buttons as the form built them.
+    QString m_formRetryText;
+    QString m_formRetryTooltip;
+    QString m_formCancelText;
+    QString m_formCancelTooltip;
     // Set while rejectAsCancel runs: a Cancel handler that rejects or closes
     // the dialog again must not emit a second Cancel.
     bool m_rejectingAsCancel = false;

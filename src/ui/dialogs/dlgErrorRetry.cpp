@@ -5,7 +5,8 @@ dlgErrorRetry::dlgErrorRetry(QWidget *parent)
 {
     buildLogoForm(QStringLiteral("dlgErrorRetry"), QSize(400, 300), RetryButton::Shown);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: while it shows, the class toolbar and the course list
+    // still take clicks (End Class among them).
     finishForm(POPUP_LEVEL_OFFSET);
 }
 

@@ -2,7 +2,7 @@
 
 #include "ui/dialogs/clsRetryDialogForm.h"
 
-// "Network Error" dialog with the logo: run modally for one failure and destroyed after it.
+// "Network Error" dialog with the logo, shown for one failure and destroyed after it.
 // The raising code sets the texts and decides what Retry and Cancel mean.
 class dlgErrorRetry : public clsRetryDialogForm
 {

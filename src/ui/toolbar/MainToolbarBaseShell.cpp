@@ -80,6 +80,7 @@ MainToolbarBase::MainToolbarBase(ActionList *actionList, Controller *controller,
     , d(std::make_unique<MainToolbarBasePrivate>(m_courseSessionMutex, m_courseSession))
 {
     connect(&d->classEnds, &ToolbarClassEnds::on_endAnswered, this, &IMainToolbarWindow::on_classEndAnswered);
+    d->classEnds.setNoticeAnchor(this);
 }
 
 const QString MainToolbarBase::POLLING_LABEL_HEADER_STYLE_FORMAT =

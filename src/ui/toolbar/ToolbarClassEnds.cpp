@@ -3,6 +3,7 @@
 #include "api/clsClassEndRequests.h"
 #include "ui/dialogs/dlgErrorRetry.h"
 #include "ui/toolbar/ToolbarNoticeDismiss.h"
+#include "util/NoticePlacement.h"
 #include "util/qxlog.h"
 
 #include <algorithm>
@@ -137,6 +138,8 @@ void ToolbarClassEnds::showNotice(clsClassEndRequests *end, const QString &reaso
                             << "left for the next start";
         closeNotice();
     });
+    // Sized to its texts and beside the toolbar, never over it.
+    keepNoticeBeside(dialog, m_noticeAnchor);
     dialog->show();
     dialog->raise();
 }

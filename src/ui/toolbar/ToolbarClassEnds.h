@@ -30,6 +30,9 @@ public:
 
     // The toolbar's classes are events: the notice says so.
     void setForEvents(bool events) { m_forEvents = events; }
+    // The notice lies beside this window (the toolbar the class was ended
+    // from), clear of it, and follows it.
+    void setNoticeAnchor(QWidget *anchor) { m_noticeAnchor = anchor; }
 
     // Takes over a class end (may be null). With tellInstructor a failure is
     // shown in a notice over noticeParent (the course list's window), and the
@@ -60,5 +63,6 @@ private:
     std::vector<std::unique_ptr<clsClassEndRequests>> m_ends;
     QPointer<QDialog> m_notice;
     QPointer<clsClassEndRequests> m_noticeFor;
+    QPointer<QWidget> m_noticeAnchor;
     bool m_forEvents = false;
 };

@@ -112,11 +112,16 @@ void ToolbarRetryCommands::rescueStopButton(const QString &title, const QString 
 }
 
 // A key that is absent keeps the dialog's current text: a later command may
-// change one line of the dialog that is showing.
+// change one line of the dialog that is showing. A command with a title of
+// its own tells of something new: buttons it does not name are the form's,
+// not those of the notice before (a "Wait" of a connection's wait, or the
+// "leave the poll" tooltip of a poll left open).
 void ToolbarRetryCommands::applyTexts(const QJsonObject &command)
 {
-    if (command.contains(kRetryCommandsTitle))
+    if (command.contains(kRetryCommandsTitle)) {
+        m_dialog->restoreFormButtons();
         m_dialog->setTitle(command.value(kRetryCommandsTitle).toString());
+    }
     if (command.contains(kRetryCommandsContext))
         m_dialog->setContext(command.value(kRetryCommandsContext).toString());
     if (command.contains(kRetryCommandsDetails))

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include <string>
@@ -58,8 +59,8 @@ class ClassEndRig : public ClassEndNotice
 {
 protected:
     // Starts the class, then ends it from the toolbar's confirmation while
-    // the cloud answers the meeting's end with 503; the meeting's id.
-    std::string endClassWhileTheCloudRefuses()
+    // the cloud answers the meeting's end with the status; the meeting's id.
+    std::string endClassWhileTheCloudRefuses(int status = 503)
     {
         startClass();
         EXPECT_TRUE(waitUntil([&] { return classShown(); })) << "the class did not start";
@@ -67,7 +68,7 @@ protected:
             return {};
         const std::string meetingId = toolbar->m_courseSession->meetingId().toStdString();
         toolbar->m_courseSession->setClassEndRetryDelays(20, 80);
-        rig.base.cloud.setFault("POST", kClassEndNoticeRoute, testcloud::TestCloudFault::withStatus(503, "{}"));
+        rig.base.cloud.setFault("POST", kClassEndNoticeRoute, testcloud::TestCloudFault::withStatus(status, "{}"));
         toolbar->handleExitActionConfirmed(false);
         return meetingId;
     }
@@ -101,6 +102,43 @@ TEST_F(ClassEndRig, ARefusedEndIsToldAndTriedAgainUntilTheMeetingEnds)
     rig.base.cloud.clearScripts("POST", kClassEndNoticeRoute);
     ASSERT_TRUE(waitUntil([&] { return meetings.meeting(meetingId)->ended; })) << "the meeting never ended";
     EXPECT_TRUE(waitUntil([&] { return !shownDialogWith(kCouldNotEnd); })) << "the notice stays after the end";
+}
+
+// The notice lies beside the toolbar it was ended from, as large as its
+// texts, and holds no other window: the course list and a class started
+// from it take clicks while it shows.
+TEST_F(ClassEndRig, TheNoticeSitsBesideTheToolbarFitsItsTextsAndBlocksNoWindow)
+{
+    const struct
+    {
+        int status;
+        const char *reason;
+    } cases[] = {
+        {503, "The cloud answered 503."},
+        {401, "Your sign-in has ended: sign in again for the end to go through."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        const std::string meetingId = endClassWhileTheCloudRefuses(c.status);
+        ASSERT_FALSE(meetingId.empty());
+        QDialog *notice = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (notice = shownDialogWith(kCouldNotEnd)) != nullptr; }));
+        const auto *details = notice->findChild<QLabel *>(QStringLiteral("lblDetails"));
+        ASSERT_TRUE(details && notice->layout());
+        EXPECT_TRUE(details->text().startsWith(QString::fromUtf8(c.reason))) << details->text().toStdString();
+
+        EXPECT_EQ(notice->windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the notice holds the other windows";
+        EXPECT_FALSE(notice->frameGeometry().intersects(toolbar->frameGeometry()))
+            << "the notice lies where the toolbar shows";
+        EXPECT_GE(details->height(), details->heightForWidth(details->width())) << "the details are cut";
+        EXPECT_LE(notice->height(), notice->layout()->totalHeightForWidth(notice->width()))
+            << "an empty area below the texts: " << notice->height();
+
+        rig.base.cloud.clearScripts("POST", kClassEndNoticeRoute);
+        ASSERT_TRUE(waitUntil([&] { return meetings.meeting(meetingId)->ended; })) << "the meeting never ended";
+        ASSERT_TRUE(waitUntil([&] { return !shownDialogWith(kCouldNotEnd); }));
+    }
 }
 
 // Left for the next start: picking the course again offers to resume the

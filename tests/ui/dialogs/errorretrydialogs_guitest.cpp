@@ -60,7 +60,8 @@ const FormRow formRows[] = {
      "btnCancel",
      "Cancel",
      "Cancel the requested operation",
-     Qt::ApplicationModal,
+     // Not modal: a notice of a failure leaves the toolbar's End Class free.
+     Qt::NonModal,
      1001,
      true},
     {"dlgErrorRetryNetworkRequest",

@@ -110,8 +110,45 @@ TEST_F(RetryCommandsTest, AbsentKeysKeepTheTextsOfTheDialogAlreadyShown)
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(title(), "Create question failed");
     EXPECT_EQ(label("lblContext"), "Could not create question on server");
-    EXPECT_EQ(button("btnRetryWait")->text(), "Wait");
+    // A notice of its own title is a new one: no "Wait" of the wait before.
+    EXPECT_EQ(button("btnRetryWait")->text(), "Retry");
     EXPECT_EQ(button("btnCancel")->text(), "Cancel");
+}
+
+// The worker's own notices one after another on the reused dialog: one that
+// names no buttons shows the form's, whatever the notice before it said.
+TEST_F(RetryCommandsTest, ANoticeNamingNoButtonsKeepsNoneOfTheNoticeBefore)
+{
+    struct Worker : RetryCommandsWorker
+    {
+        using clsPollingQuestionWorker::createFailedDialogCommand;
+        using clsPollingQuestionWorker::leftOpenDialogCommand;
+        using clsPollingQuestionWorker::uploadFailedDialogCommand;
+        using clsPollingQuestionWorker::waitTimeoutDialogCommand;
+    };
+    const struct
+    {
+        const char *what;
+        QString before;
+        QString after;
+    } cases[] = {
+        {"create failure after a connection's wait", Worker::waitTimeoutDialogCommand(),
+         Worker::createFailedDialogCommand()},
+        {"create failure after a poll left open", Worker::leftOpenDialogCommand(), Worker::createFailedDialogCommand()},
+        {"upload failure after a poll left open", Worker::leftOpenDialogCommand(), Worker::uploadFailedDialogCommand()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        commands->execute(&worker, c.before);
+        commands->execute(&worker, kHide);
+        commands->execute(&worker, c.after);
+        ASSERT_TRUE(commands->dialog() && commands->dialog()->isVisible());
+        EXPECT_EQ(button("btnRetryWait")->text(), "Retry");
+        EXPECT_EQ(button("btnRetryWait")->toolTip(), "Try again or wait");
+        EXPECT_EQ(button("btnCancel")->text(), "Cancel");
+        EXPECT_EQ(button("btnCancel")->toolTip(), "Cancel the requested operation");
+        commands->execute(&worker, kHide);
+    }
 }
 
 // The worker's failure dialogs open beside the toolbar, never over it: its

@@ -103,13 +103,12 @@ void press(QWidget *dialog, bool retry)
     button->click();
 }
 
-// Answers the modal creation dialog from inside its own event loop: each
-// time it shows, records its texts, runs `onShown` and presses the button the
-// next answer names.
-class ModalDialogAnswerer
+// Answers the creation dialog: each time it shows, records its texts, runs
+// `onShown` and presses the button the next answer names.
+class CreationDialogAnswerer
 {
 public:
-    ModalDialogAnswerer(std::vector<bool> retryAnswers, std::function<void()> onShown = {})
+    CreationDialogAnswerer(std::vector<bool> retryAnswers, std::function<void()> onShown = {})
         : m_answers(std::move(retryAnswers))
         , m_onShown(std::move(onShown))
     {
@@ -127,9 +126,12 @@ private:
             return;
         seen.push_back(textsOf(dialog));
         const bool retry = m_answers[seen.size() - 1];
+        // `onShown` may take the dialog away (with its session).
+        const QPointer<QWidget> shown(dialog);
         if (m_onShown)
             m_onShown();
-        press(dialog, retry);
+        if (shown)
+            press(shown, retry);
     }
 
     std::vector<bool> m_answers;
@@ -360,7 +362,7 @@ TEST_F(QuizSession, FailedCreationAsksAndCancelGivesUp)
 
         QSignalSpy created(session.get(), &clsVellCourseSession::on_createQuizCompleted);
         int completedWhileAsking = -1;
-        ModalDialogAnswerer answerer({false}, [&] { completedWhileAsking = created.size(); });
+        CreationDialogAnswerer answerer({false}, [&] { completedWhileAsking = created.size(); });
         LogCapture log(LogCapture::Typed);
         session->handleCreateQuiz(1, QStringLiteral("Quiz"), 2, 1, 1, false);
 
@@ -393,7 +395,7 @@ TEST_F(QuizSession, RetryAfterTimeOutSendsTheSameBytes)
 
     QSignalSpy created(session.get(), &clsVellCourseSession::on_createQuizCompleted);
     LogCapture log(LogCapture::Typed);
-    ModalDialogAnswerer answerer({true});
+    CreationDialogAnswerer answerer({true});
     session->setCreateQuizTimeout(300);
     session->handleCreateQuiz(1, QStringLiteral("Quiz"), 5, 1, 2, true);
     ASSERT_TRUE(rig.cloud.waitForRequest("POST", kCreateStdzn).has_value());
@@ -466,7 +468,7 @@ TEST_F(QuizSession, SessionDeletedWhileTheCreationDialogRuns)
     bool completed = false;
     QObject::connect(session.data(), &clsVellCourseSession::on_createQuizCompleted, [&] { completed = true; });
 
-    ModalDialogAnswerer answerer({false}, [&] { delete session.data(); });
+    CreationDialogAnswerer answerer({false}, [&] { delete session.data(); });
     session->handleCreateQuiz(1, QStringLiteral("Quiz"), 1, 1, 1, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.seen.empty(); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([] { return visibleDialog(QStringLiteral("dlgErrorRetry")) == nullptr; }, kWaitMs));

@@ -54,6 +54,28 @@ int rowsOnScreen(const E2eDisplay &display, const QString &toolbar)
     return int(barsOnScreen(screen, *frame).size());
 }
 
+// The rows on screen whose label box, above their bar, holds no dark ink:
+// a label not drawn (a formula's picture not made).
+int rowsWithoutLabel(const E2eDisplay &display, const QString &toolbar)
+{
+    const QImage screen = display.screenshot();
+    const auto frame = display.geometry(toolbar);
+    if (screen.isNull() || !frame)
+        return -1;
+    int unlabelled = 0;
+    for (const E2eBar &bar : barsOnScreen(screen, *frame)) {
+        const QRect label(frame->left() + kRowsLabelLeft, frame->top() + kRowsTop + bar.centreX - 45,
+                          kRowsLabelWidth, 38);
+        int ink = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y) {
+            for (int x = label.left(); x <= label.right(); ++x)
+                ink += qGray(screen.pixel(x, y)) < 100;
+        }
+        unlabelled += ink < 20;
+    }
+    return unlabelled;
+}
+
 // The label of the top row on screen, read among `answers`, from the box
 // above that row's bar.
 QString topRowLabel(const E2eDisplay &display, const QString &toolbar, const std::vector<std::string> &answers)
@@ -143,8 +165,13 @@ TEST_F(E2e, ATallerResultsWindowShowsMoreAnswerRowsAndTheLastOneScrollsIntoView)
             rows = rowsOnScreen(display, toolbar);
             return rows >= rowsBefore + 3;
         });
+        int unlabelled = 0;
+        const bool labelled = more && waitFor("every row on screen labelled", [&] {
+            return (unlabelled = rowsWithoutLabel(display, toolbar)) == 0;
+        });
         screenshot(std::to_string(shot++) + "-" + type.answerType + "-taller");
         EXPECT_TRUE(more) << rowsBefore << " rows before, " << rows << " after";
+        EXPECT_TRUE(labelled) << unlabelled << " rows on screen without their label";
 
         step("the wheel down to the last answer");
         const QPoint overList = frame->topLeft() + kRowsWheelAt;

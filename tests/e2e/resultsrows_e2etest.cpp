@@ -64,8 +64,8 @@ int rowsWithoutLabel(const E2eDisplay &display, const QString &toolbar)
         return -1;
     int unlabelled = 0;
     for (const E2eBar &bar : barsOnScreen(screen, *frame)) {
-        const QRect label(frame->left() + kRowsLabelLeft, frame->top() + kRowsTop + bar.centreX - 45,
-                          kRowsLabelWidth, 38);
+        const QRect label(frame->left() + kRowsLabelLeft, frame->top() + kRowsTop + bar.centreX - 45, kRowsLabelWidth,
+                          38);
         int ink = 0;
         for (int y = label.top(); y <= label.bottom(); ++y) {
             for (int x = label.left(); x <= label.right(); ++x)
@@ -167,8 +167,8 @@ TEST_F(E2e, ATallerResultsWindowShowsMoreAnswerRowsAndTheLastOneScrollsIntoView)
         });
         int unlabelled = 0;
         const bool labelled = more && waitFor("every row on screen labelled", [&] {
-            return (unlabelled = rowsWithoutLabel(display, toolbar)) == 0;
-        });
+                                  return (unlabelled = rowsWithoutLabel(display, toolbar)) == 0;
+                              });
         screenshot(std::to_string(shot++) + "-" + type.answerType + "-taller");
         EXPECT_TRUE(more) << rowsBefore << " rows before, " << rows << " after";
         EXPECT_TRUE(labelled) << unlabelled << " rows on screen without their label";

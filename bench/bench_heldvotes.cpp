@@ -72,31 +72,50 @@ long long bytesWritten()
     return 0;
 }
 
-VoteHandler *uploader(ClickerCloudRig &rig, const QString &folder, const char *session)
+// The loopback cloud, not yet reached by an upload (each post's connection
+// dropped: the votes are held), and a folder for the held votes.
+struct HeldVotesRig
 {
-    auto *handler = new VoteHandler(2, session, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
-                                    rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
-    handler->useServices(rig.services());
-    handler->keepHeldVotesIn(folder, QStringLiteral("instructor-A"), false);
-    handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, session, true);
-    return handler;
-}
+    // False, with the benchmark skipped, when either cannot be had.
+    bool start(benchmark::State &state)
+    {
+        if (!rig.start() || !dir.isValid()) {
+            state.SkipWithError("no cloud");
+            return false;
+        }
+        folder = dir.path() + QStringLiteral("/held");
+        rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::dropConnection());
+        return true;
+    }
+
+    VoteHandler *uploader(const char *session)
+    {
+        auto *handler = new VoteHandler(2, session, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
+                                        rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
+        handler->useServices(rig.services());
+        handler->keepHeldVotesIn(folder, QStringLiteral("instructor-A"), false);
+        handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, session, true);
+        return handler;
+    }
+
+    std::size_t posts() const { return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size(); }
+
+    ClickerCloudRig rig;
+    QTemporaryDir dir;
+    QString folder;
+};
 
 void BM_QuitWithUploadersHolding(benchmark::State &state)
 {
     for (auto _ : state) {
-        ClickerCloudRig rig;
-        QTemporaryDir dir;
-        if (!rig.start() || !dir.isValid()) {
-            state.SkipWithError("no cloud");
+        HeldVotesRig held;
+        if (!held.start(state))
             return;
-        }
-        const QString folder = dir.path() + QStringLiteral("/held");
-        rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::dropConnection());
+        ClickerCloudRig &rig = held.rig;
         std::vector<VoteHandler *> handlers;
         const char *sessions[] = {"S-1", "S-2", "S-3"};
         for (int i = 0; i < 3; ++i) {
-            VoteHandler *handler = uploader(rig, folder, sessions[i]);
+            VoteHandler *handler = held.uploader(sessions[i]);
             handler->setRetryDelays(600000, 600000); // only the quit tries again
             handler->setRequestTimeout(600000);
             handler->queueStationEvent(voteevents::voteString("42", voteevents::kRemote + uint32_t(i)), 4);
@@ -108,7 +127,7 @@ void BM_QuitWithUploadersHolding(benchmark::State &state)
                 if (handler->heldCount() != 1)
                     return false;
             }
-            return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size() >= 9;
+            return held.posts() >= 9;
         });
         rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
         rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::stalledBody());
@@ -127,16 +146,13 @@ void BM_HeldVotesWrittenWhileRefused(benchmark::State &state)
 {
     constexpr int kHeld = 20000;
     for (auto _ : state) {
-        ClickerCloudRig rig;
-        QTemporaryDir dir;
-        if (!rig.start() || !dir.isValid()) {
-            state.SkipWithError("no cloud");
-            return;
-        }
-        const QString folder = dir.path() + QStringLiteral("/held");
         // Held on disk first: the cloud cannot be reached while they are cast.
-        rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::dropConnection());
-        VoteHandler *handler = uploader(rig, folder, "S-1");
+        HeldVotesRig held;
+        if (!held.start(state))
+            return;
+        ClickerCloudRig &rig = held.rig;
+        const QString &folder = held.folder;
+        VoteHandler *handler = held.uploader("S-1");
         handler->setRetryDelays(10, 10);
         for (int i = 0; i < kHeld; ++i)
             handler->queueStationEvent(
@@ -150,7 +166,7 @@ void BM_HeldVotesWrittenWhileRefused(benchmark::State &state)
         };
         // All of them in the file before the refusal starts.
         waitUntil([&] { return handler->heldCount() == kHeld && heldFileBytes() > kHeld * 200; }, 600000);
-        const std::size_t before = rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
+        const std::size_t before = held.posts();
         rig.clicker.setAnswerScript([](std::size_t) { return true; });
         const long long writtenBefore = bytesWritten();
         rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
@@ -165,13 +181,12 @@ void BM_HeldVotesWrittenWhileRefused(benchmark::State &state)
                         voteevents::voteString("42", 0x20000000u + uint32_t(cast), voteevents::kTime + cast), 4);
                     ++cast;
                 }
-                return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size() >= before
-                                                                                                    + g_refusedPosts;
+                return held.posts() >= before + g_refusedPosts;
             },
             600000);
         const long long written = bytesWritten() - writtenBefore;
         const qint64 fileBytes = heldFileBytes();
-        const std::size_t posts = rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size() - before;
+        const std::size_t posts = held.posts() - before;
         rig.clicker.setAnswerScript({});
         handler->shutdown();
         waitUntil([] { return VoteHandler::liveUploaders() == 0; }, 600000);

@@ -321,6 +321,18 @@ protected:
         poll.notice = *notice;
     }
 
+    // A class with its poll running whose sign-in the cloud then ends, in
+    // the step `ending`, before any answer; the notice is not waited for.
+    void startAPollThenEndItsSignIn(SignedOutPoll &poll, const char *ending)
+    {
+        poll.toolbar = startClass("01-toolbar");
+        ASSERT_FALSE(poll.toolbar.isEmpty());
+        poll.questionId = startPoll(poll.toolbar, classbar::kPolling);
+        ASSERT_FALSE(poll.questionId.empty());
+        step(ending);
+        endTheSignInInTheCloud();
+    }
+
     // Until the cloud has refused a clicker upload for its token.
     bool waitForAnUploadRefusedForItsToken()
     {

@@ -133,14 +133,11 @@ TEST_F(E2e, AfterSigningInAgainDuringAPollTheCountComesWithoutAStop)
     const auto refusedResultsFetches = [&] {
         return refusedResultsFetchesOf(requestsTo("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET));
     };
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-
-    step("the web session ends in the cloud, and the students answer");
-    endTheSignInInTheCloud();
+    SignedOutPoll poll;
+    startAPollThenEndItsSignIn(poll, "the web session ends in the cloud, and the students answer");
     ASSERT_FALSE(HasFatalFailure());
+    const QString &toolbar = poll.toolbar;
+    const std::string &questionId = poll.questionId;
     for (int i = 0; i < 8; ++i)
         phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), i % 2 ? "B" : "C");
     const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
@@ -172,14 +169,12 @@ TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
     const auto refusedResultsFetches = [&] {
         return refusedResultsFetchesOf(requestsTo("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET));
     };
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-
-    step("the cloud refuses the instructor's token and the session socket, and four students answer");
-    endTheSignInInTheCloud();
+    SignedOutPoll poll;
+    startAPollThenEndItsSignIn(
+        poll, "the cloud refuses the instructor's token and the session socket, and four students answer");
     ASSERT_FALSE(HasFatalFailure());
+    const QString &toolbar = poll.toolbar;
+    const std::string &questionId = poll.questionId;
     services->sessionSocket.refuseHandshakes(true);
     ASSERT_GE(services->sessionSocket.dropClients(), 1u);
     for (int i = 0; i < 4; ++i)

@@ -24,6 +24,7 @@
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWebChannel>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 int clsVellBarChartHorizontalBar::MARGIN_LEFT = 20;
 const QString clsVellBarChartHorizontalBar::TEXT_OTHER = QStringLiteral("Other");
@@ -256,6 +258,7 @@ void clsVellBarChartHorizontalBar::setUpLatexPictureArea()
     m_latexScrollArea->setWidget(m_latexAnswerLable);
     m_latexScrollArea->setWidgetResizable(false);
     m_latexScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_latexScrollArea->viewport()->installEventFilter(this);
     if (m_accessibilityForm)
         m_latexScrollArea->setFocusPolicy(Qt::NoFocus);
     m_latexScrollArea->setStyleSheet(QStringLiteral(
@@ -733,6 +736,16 @@ bool clsVellBarChartHorizontalBar::eventFilter(QObject *watched, QEvent *e)
     if (e->type() == QEvent::FocusIn && globalAccessibility && isOffViewport()
         && hbarIsTabReason(static_cast<QFocusEvent *>(e)->reason())) {
         askChartToScroll("Child button focused - scrolled bar into view (was at y=");
+    }
+    // The picture's box scrolls only sideways; its frame leaves its hidden
+    // vertical bar a few pixels to scroll, which would take the wheel's
+    // turns from the chart's rows.
+    if (e->type() == QEvent::Wheel && m_latexScrollArea && watched == m_latexScrollArea->viewport()) {
+        const QPoint turn = static_cast<QWheelEvent *>(e)->angleDelta();
+        if (std::abs(turn.y()) >= std::abs(turn.x())) {
+            e->ignore();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, e);
 }

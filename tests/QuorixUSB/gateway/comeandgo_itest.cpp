@@ -4,12 +4,10 @@
 // the one it holds, and a vote it refuses for itself is never taken, never
 // dropped, and set aside on disk once its class has ended.
 
-#include "ClickerCloudRig.h"
 #include "JournalOnDisk.h"
+#include "RefusingCloudCase.h"
 #include "RemoteBatchVotes.h"
-#include "QuorixUSB/gateway/VoteHandler.h"
 #include "VoteEvents.h"
-#include "support/LogCapture.h"
 #include "support/TestWait.h"
 
 #include <gtest/gtest.h>
@@ -128,34 +126,13 @@ std::vector<Row> rows()
     return rows;
 }
 
-class RefusalsComeAndGo : public ::testing::Test
+class RefusalsComeAndGo : public RefusingCloudCase
 {
 protected:
-    void SetUp() override
+    RefusalsComeAndGo()
+        : RefusingCloudCase(300)
     {
-        ASSERT_TRUE(rig.start()) << rig.cloud.lastError();
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + QStringLiteral("/held-clicker-votes");
     }
-
-    VoteHandler *newHandler()
-    {
-        auto *handler = new VoteHandler(2, "S-1", "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
-                                        rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
-        handler->useServices(rig.services());
-        handler->keepHeldVotesIn(folder, QStringLiteral("instructor-A"), false);
-        handler->setRetryDelays(50, 200);
-        handler->setRefusedKeptAfterStop(300);
-        handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
-        return handler;
-    }
-
-    std::size_t posts() const { return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size(); }
-
-    LogCapture log;
-    ClickerCloudRig rig;
-    QTemporaryDir dir;
-    QString folder;
 };
 
 TEST_F(RefusalsComeAndGo, EveryGoodVoteArrivesOnceAndEachRemotesLastAnswerIsTheOneKept)

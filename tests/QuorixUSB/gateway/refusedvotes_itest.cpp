@@ -5,15 +5,13 @@
 // ended); while such a batch is split, what is held is on disk.
 
 #include "AtNextRound.h"
-#include "ClickerCloudRig.h"
 #include "JournalOnDisk.h"
+#include "RefusingCloudCase.h"
 #include "RemoteBatchVotes.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
-#include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "QuorixUSB/gateway/VoteRefusalSplit.h"
 #include "VoteEvents.h"
-#include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudReply.h"
 
@@ -65,26 +63,20 @@ int halvingLevels(int votes)
     return levels;
 }
 
-class RefusedVotes : public ::testing::Test
+// What the refusal rule took, under its lock. A base of its own, before the
+// cloud's: the cloud's route may use it until the cloud has stopped.
+struct RuleTaken
+{
+    mutable std::mutex ruleMutex;
+    std::vector<CastVote> ruleTaken;
+};
+
+class RefusedVotes : private RuleTaken, public RefusingCloudCase
 {
 protected:
-    void SetUp() override
+    RefusedVotes()
+        : RefusingCloudCase(100)
     {
-        ASSERT_TRUE(rig.start()) << rig.cloud.lastError();
-        ASSERT_TRUE(dir.isValid());
-        folder = dir.path() + QStringLiteral("/held-clicker-votes");
-    }
-
-    VoteHandler *newHandler()
-    {
-        auto *handler = new VoteHandler(2, "S-1", "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
-                                        rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
-        handler->useServices(rig.services());
-        handler->keepHeldVotesIn(folder, QStringLiteral("instructor-A"), false);
-        handler->setRetryDelays(50, 200);
-        handler->setRefusedKeptAfterStop(100);
-        handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
-        return handler;
     }
 
     static bool shutDown(VoteHandler *handler)
@@ -93,8 +85,6 @@ protected:
         handler->shutdown();
         return destroyed.wait(kWaitMs);
     }
-
-    size_t posts() const { return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size(); }
 
     // What is left on disk for a later uploader to send.
     std::vector<int64_t> stampsOnDisk() const
@@ -127,13 +117,6 @@ protected:
         std::lock_guard<std::mutex> lock(ruleMutex);
         return ruleTaken;
     }
-
-    mutable std::mutex ruleMutex;
-    std::vector<CastVote> ruleTaken;
-    LogCapture log;
-    ClickerCloudRig rig;
-    QTemporaryDir dir;
-    QString folder;
 };
 
 // One batch (all queued before the uploader starts), with the refused votes in

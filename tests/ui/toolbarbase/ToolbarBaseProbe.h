@@ -73,6 +73,14 @@ public:
         show();
     }
 
+    // The class start as the main window runs it, through the base's own
+    // take-over of the course (which resets the menus for it).
+    void startClass(const QString &courseId, clsVellClassInfo *classInfo)
+    {
+        MainToolbarBase::handleStartClass(courseId, classInfo);
+    }
+    int onSetCourseId(QString courseId) override { return MainToolbarBase::onSetCourseId(courseId); }
+
     // ---- Test access to the base's state
     clsSvgActionButton *actionButton(const QString &key) const { return m_actionButtons.value(key, nullptr); }
     clsVellCustomSettingsList *toolsMenu() const { return m_toolsMenu; }

@@ -13,8 +13,11 @@
 #include "ui/customcontrols/CustomControlsRig.h"
 
 #include "support/ActivateWindow.h"
+#include "support/LiveChannelRig.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
+#include "support/testcloud/TestCloudCourse.h"
+#include "support/testcloud/TestCloudMeeting.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +26,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <memory>
 
 namespace {
 
 using namespace toolbarbasetest;
-
-// The course kind the class information would report.
-bool g_toolbarBaseRemoteOnly = false;
-bool toolbarBaseCourseKind(const QPointer<clsVellClassInfo> &, IMainToolbarWindow::CourseKindQuery query)
-{
-    return query == IMainToolbarWindow::CourseKindQuery::RemoteOnly && g_toolbarBaseRemoteOnly;
-}
 
 class ToolbarBaseMenus : public ::testing::Test
 {
@@ -53,11 +50,10 @@ protected:
         toolbar->m_reactions = nullptr;
         toolbar.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        IMainToolbarWindow::g_courseKindReader = m_courseKindReader;
-        g_toolbarBaseRemoteOnly = false;
+        // A class start leaves the busy cursor up until its session shows.
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
     }
-
-    const IMainToolbarWindow::CourseKindReader m_courseKindReader = IMainToolbarWindow::g_courseKindReader;
 
     // A Reactions selection the program makes, as a resumed class does.
     void setReactionsRowQuietly(const QString &value)
@@ -99,6 +95,8 @@ TEST_F(ToolbarBaseMenus, TheToolsButtonAndMenuAreBuiltHiddenWithTheirTwoRowsInTh
     EXPECT_EQ(menu->width(), MainToolbarBase::TOOLS_MENU_WIDTH);
 }
 
+// Each case a class of its own course, whose settings the class information
+// fetches from the cloud first, as the course pick does.
 TEST_F(ToolbarBaseMenus, ACourseStartPutsBothRowsBackAndEnablesThemByTheFlagsAndCourseKind)
 {
     struct Case
@@ -116,29 +114,38 @@ TEST_F(ToolbarBaseMenus, ACourseStartPutsBothRowsBackAndEnablesThemByTheFlagsAnd
         {"timer only", true, false, false, true, false},
         {"remote-only course", true, true, true, true, false},
     };
-    IMainToolbarWindow::g_courseKindReader = &toolbarBaseCourseKind;
-    toolbar->m_classInfo = reinterpret_cast<clsVellClassInfo *>(toolbar.get());
+    LiveChannelRig cloud;
+    testcloud::TestCloudMeeting meetings;
+    testcloud::TestCloudCourse courses{meetings};
+    courses.install(cloud.base.cloud.router(), cloud.base.cloud.auth());
+    ASSERT_TRUE(cloud.start()) << cloud.lastError();
+    int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        const QString courseId = QStringLiteral("course-tools-%1").arg(++n);
+        courses.setCourseInformation(courseId.toStdString(),
+                                     c.remoteOnly ? R"({"deviceSettings": {"deviceTypes": "REMOTES_ONLY"}})" : "{}");
+        QSignalSpy settings(cloud.classInfo.get(), &clsVellClassInfo::on_receivedSettingsPriorClass);
+        ASSERT_TRUE(cloud.classInfo->handleRequestCourseConfigurations(courseId));
+        ASSERT_TRUE(waitUntil([&] { return !settings.isEmpty(); })) << "no course settings";
+        ASSERT_EQ(cloud.classInfo->courseSettings().isRemoteOnly(), c.remoteOnly);
+
         setReactionsRowQuietly(kOn);
         toolbar->toolsMenu()->selectItem(kTimer, kShow);
         toolbar->timerFlag = c.timerFlag;
         toolbar->reactionsFlag = c.reactionsFlag;
-        g_toolbarBaseRemoteOnly = c.remoteOnly;
-
-        toolbar->resetToolsMenuSettings();
+        toolbar->startClass(courseId, cloud.classInfo.get());
         EXPECT_EQ(toolbar->rowValue(kTimer), kHide);
         EXPECT_EQ(toolbar->rowValue(kReactions), kOff);
         EXPECT_EQ(toolbar->toolsMenu()->getItemEnabled(kTimer), c.timerEnabled);
         EXPECT_EQ(toolbar->toolsMenu()->getItemEnabled(kReactions), c.reactionsEnabled);
         EXPECT_EQ(toolbar->m_reactions, nullptr) << "a reset never switches reactions";
     }
-    toolbar->m_classInfo = nullptr;
 
     // Without tools support the rows keep what they show.
     setReactionsRowQuietly(kOn);
     toolbar->toolsSupported = false;
-    toolbar->resetToolsMenuSettings();
+    toolbar->startClass(QStringLiteral("course-tools-unsupported"), cloud.classInfo.get());
     EXPECT_EQ(toolbar->rowValue(kReactions), kOn);
 }
 

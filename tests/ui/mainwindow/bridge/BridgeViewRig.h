@@ -8,11 +8,15 @@
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -117,5 +121,43 @@ protected:
             return;
         holdWriters();
         ASSERT_TRUE(foreign.start()) << foreign.lastError();
+    }
+
+    std::string foreignBase() const { return foreign.baseUrl(); }
+
+    // The view is sent to `url` and loads a page titled `title` (and, when
+    // `staysThere`, is still at `url`: nothing moved it on as it loaded).
+    bool show(const QUrl &url, const QString &title, bool staysThere = false)
+    {
+        const int before = rig.loadsFinished;
+        rig.webView()->setUrl(url);
+        return waitUntil([&] {
+            return rig.loadsFinished > before && (!staysThere || rig.webView()->url() == url)
+                   && rig.webView()->title() == title;
+        });
+    }
+
+    // The web application's own script runs `script`; true once the view
+    // has reported `reported` and the window has handled it.
+    bool ownScriptReports(const QString &script, const QUrl &reported)
+    {
+        QSignalSpy reports(rig.webView(), &QWebEngineView::urlChanged);
+        rig.webView()->page()->runJavaScript(script);
+        return reportedOf(reports, reported) && pageAnswered();
+    }
+    bool reportedOf(const QSignalSpy &reports, const QUrl &reported)
+    {
+        return waitUntil([&] {
+            return std::any_of(reports.begin(), reports.end(),
+                               [&](const QList<QVariant> &args) { return args.at(0).toUrl() == reported; });
+        });
+    }
+    // The window's asks of the cloud for the course `courseId`.
+    std::size_t courseRequests(const std::string &courseId) const
+    {
+        const auto all = rig.cloud.requests();
+        return std::size_t(std::count_if(all.begin(), all.end(), [&](const testcloud::TestCloudRequest &r) {
+            return r.method == "GET" && r.path == "/v1/courses/" + courseId;
+        }));
     }
 };

@@ -79,7 +79,6 @@ protected:
         rig.cloud.setReply("GET", "/clicked", TestCloudReply{204, "text/plain", "", {}});
     }
 
-    std::string foreignBase() const { return foreign.baseUrl(); }
     std::size_t count(const testcloud::TestCloud &server, const char *path) const
     {
         return server.requests("GET", path).size();
@@ -95,39 +94,11 @@ protected:
                            {}});
         return show(QUrl(rig.baseUrl() + QString::fromStdString(path)), QStringLiteral("own"));
     }
-    bool show(const QUrl &url, const QString &title)
-    {
-        const int before = rig.loadsFinished;
-        rig.webView()->setUrl(url);
-        return waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == title; });
-    }
-    // The web application's own script runs `script`; true once the view
-    // has reported `reported` and the window has handled it.
-    bool ownScriptReports(const QString &script, const QUrl &reported)
-    {
-        QSignalSpy reports(rig.webView(), &QWebEngineView::urlChanged);
-        rig.webView()->page()->runJavaScript(script);
-        return reportedOf(reports, reported) && pageAnswered();
-    }
-    bool reportedOf(const QSignalSpy &reports, const QUrl &reported)
-    {
-        return waitUntil([&] {
-            return std::any_of(reports.begin(), reports.end(),
-                               [&](const QList<QVariant> &args) { return args.at(0).toUrl() == reported; });
-        });
-    }
     // The instructor clicks the page until `server` hears of the click.
     bool clickUntilHeard(const testcloud::TestCloud &server)
     {
         const std::size_t before = count(server, "/clicked");
         return clickUntil([&] { return count(server, "/clicked") > before; });
-    }
-    std::size_t courseRequests(const std::string &courseId) const
-    {
-        const auto all = rig.cloud.requests();
-        return std::size_t(std::count_if(all.begin(), all.end(), [&](const testcloud::TestCloudRequest &r) {
-            return r.method == "GET" && r.path == "/v1/courses/" + courseId;
-        }));
     }
 };
 

@@ -55,7 +55,6 @@ protected:
         foreign.setReply("GET", "/clicked", TestCloudReply{204, "text/plain", "", {}});
     }
 
-    std::string foreignBase() const { return foreign.baseUrl(); }
     QUrl framed() const { return QUrl(rig.baseUrl() + QStringLiteral("/framed")); }
 
     // The web application's "/framed" page, holding `body`, is shown.
@@ -66,29 +65,7 @@ protected:
             TestCloudReply{
                 200, "text/html", "<html><head><title>framed</title></head><body>" + body + "</body></html>", {}});
         // A frame may move the page's address on while it loads.
-        const int before = rig.loadsFinished;
-        rig.webView()->setUrl(framed());
-        return waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "framed"; });
-    }
-    bool show(const QUrl &url, const QString &title)
-    {
-        const int before = rig.loadsFinished;
-        rig.webView()->setUrl(url);
-        return waitUntil([&] {
-            return rig.loadsFinished > before && rig.webView()->url() == url && rig.webView()->title() == title;
-        });
-    }
-    // The web application's own script runs `script`; true once the view has
-    // reported `reported` and the window has handled it.
-    bool ownScriptReports(const QString &script, const QUrl &reported)
-    {
-        QSignalSpy reports(rig.webView(), &QWebEngineView::urlChanged);
-        rig.webView()->page()->runJavaScript(script);
-        return waitUntil([&] {
-                   return std::any_of(reports.begin(), reports.end(),
-                                      [&](const QList<QVariant> &args) { return args.at(0).toUrl() == reported; });
-               })
-               && pageAnswered();
+        return show(framed(), QStringLiteral("framed"));
     }
     // The instructor clicks the page's top left corner until the page tells
     // `clickedPath` of the foreign host that the click arrived.
@@ -96,13 +73,6 @@ protected:
     {
         const std::size_t before = foreign.requests("GET", clickedPath).size();
         return clickUntil([&] { return foreign.requests("GET", clickedPath).size() > before; });
-    }
-    std::size_t courseRequests(const std::string &courseId) const
-    {
-        const auto all = rig.cloud.requests();
-        return std::size_t(std::count_if(all.begin(), all.end(), [&](const testcloud::TestCloudRequest &r) {
-            return r.method == "GET" && r.path == "/v1/courses/" + courseId;
-        }));
     }
     void expectNothingDriven() const
     {
@@ -137,7 +107,7 @@ TEST_F(PageInitiatorTest, TheLauncherAddressInAnotherHostsLinkReachesNoOpener)
                                + "/launch' style='position:fixed;top:0;left:0;border:0;width:100%;height:300px'>"
                                  "</iframe>");
          }},
-        {"a page of another host", [&] { return show(launchPage, QStringLiteral("launch")); }},
+        {"a page of another host", [&] { return show(launchPage, QStringLiteral("launch"), true); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +258,7 @@ TEST_F(PageInitiatorFrameTest, AHistoryMoveOfAFrameOfAnotherHostDrivesNothing)
             const QString openedOnce = QStringLiteral("open https://once.example/%1").arg(n);
             const QUrl entry = acrossDocuments ? QUrl(rig.baseUrl() + QStringLiteral("/entry")) : framed();
             if (acrossDocuments)
-                ASSERT_TRUE(show(entry, QStringLiteral("entry")));
+                ASSERT_TRUE(show(entry, QStringLiteral("entry"), true));
             else
                 ASSERT_TRUE(showEscaped(escape, foreignBase() + "/back"));
             // The web application's own entry with items, and its route on.

@@ -208,7 +208,7 @@ TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
         << "the refused session socket was left told as a lost connection";
     EXPECT_TRUE(waitFor("no network notice once the cloud answered the socket",
                         [&] { return !e2eNetworkNoticeShown(display); }));
-    ASSERT_TRUE(waitForLog(QStringLiteral("the live channel waits for a new sign-in")))
+    EXPECT_TRUE(waitForLog(QStringLiteral("the live channel waits for a new sign-in")))
         << "the live channel's set-up refused for the token did not wait for a new sign-in";
     const std::size_t refusedSetUps = refusedLiveChannelSetUps();
     EXPECT_GE(refusedSetUps, 1u);

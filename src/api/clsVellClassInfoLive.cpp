@@ -536,6 +536,8 @@ void noteUnlessReached();
 void runConnectionAttempt(clsVellClassInfo *object)
 {
     clsVellClassInfo::m_isWaitingForWakePong = false;
+    // Only this attempt's own answers say whether its token is refused.
+    forgetSignInRefusal(QString());
     qCDebug(qxCategory).noquote() << "launchPusherRun"
                                   << "first line of while (!m_stopPusherThread)";
 

@@ -670,6 +670,7 @@ void clsVellClassInfo::handlePusherClusterComplete(QNetworkReply *reply)
         }
     }
 
+    ClassInfoLive::noteRefusedForSignIn(reply);
     // Answered, yet without a key and cluster to use: a refusal, not a lost
     // connection.
     ClassInfoLive::clusterRefusedByCloud =

@@ -322,6 +322,7 @@ QString clsVellClassInfo::handleNonSharedPusherChannelAuthRequest(QString socket
 
 void clsVellClassInfo::handlePusherChannelAuthComplete(QNetworkReply *reply)
 {
+    noteRefusedForSignIn(reply);
     readAuthReply("handlePusherChannelAuthComplete", reply, m_pusherChannelAuth,
                   tr("PusherChannelAuthRequest request failed due to network error: "),
                   tr("Empty reply from PusherChannelAuthRequest"),
@@ -330,6 +331,7 @@ void clsVellClassInfo::handlePusherChannelAuthComplete(QNetworkReply *reply)
 
 void clsVellClassInfo::handleNonSharedPusherChannelAuthComplete(QNetworkReply *reply)
 {
+    noteRefusedForSignIn(reply);
     readAuthReply("handleNonSharedPusherChannelAuthComplete", reply, m_nonSharedPusherChannelAuth,
                   tr("nonSharedPusherChannelAuthRequest request failed due to network error: "),
                   tr("Empty reply from nonSharedPusherChannelAuthRequest"),

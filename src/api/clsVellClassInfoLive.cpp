@@ -8,12 +8,15 @@
 #include "api/pusher/pusher_client.h"
 #include "api/IToolbarEventSink.h"
 #include "api/clsToolbarSinkGate.h"
+#include "api/clsVellConnectionManager.h"
 #include "util/IMainWindow.h"
 #include "util/postGatedCall.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
 #include <QMetaObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -139,6 +142,23 @@ quint64 s_latestGeneration = 0;
 // thread before it has ended (guarded by stateMutex()).
 QString s_pendingMeetingId;
 
+// The bearer token a set-up request was last refused for (401); empty while
+// none was since the channel was last set up (guarded by stateMutex()).
+QString s_signInRefusedToken;
+
+QString signInRefusedToken()
+{
+    std::lock_guard<std::mutex> lock(stateMutex());
+    return s_signInRefusedToken;
+}
+
+void forgetSignInRefusal(const QString &token)
+{
+    std::lock_guard<std::mutex> lock(stateMutex());
+    if (token.isNull() || s_signInRefusedToken == token)
+        s_signInRefusedToken.clear();
+}
+
 // A wake probe whose timer has not given its verdict yet (GUI thread).
 std::atomic<bool> s_probeAwaitingVerdict{false};
 
@@ -185,6 +205,15 @@ void setToolbarPusherError()
     clsToolbarSinkGate::call([](IToolbarEventSink &toolbar) { toolbar.setPusherError(); });
 }
 
+// Set at once, and again behind any clear already queued on the toolbar's
+// thread, so the flag stays set until a subscription succeeds: the toolbar
+// counts from fetched tallies meanwhile.
+void keepToolbarFetching()
+{
+    setToolbarPusherError();
+    clsToolbarSinkGate::post([](IToolbarEventSink &toolbar) { toolbar.setPusherError(); });
+}
+
 int orDefault(int ms, int fallback)
 {
     return ms > 0 ? ms : fallback;
@@ -202,6 +231,25 @@ int nextAttemptPauseMs()
     for (int i = 1; i < refused && pause < longest; ++i)
         pause *= 2;
     return int(std::min(pause, longest));
+}
+
+// Until the next connection attempt. A set-up refused for the sign-in's
+// token would be refused again with it: that waits for another token (a new
+// sign-in), sending nothing meanwhile; any other refusal waits the back-off.
+void pauseBeforeNextAttempt()
+{
+    const QString refused = signInRefusedToken();
+    if (refused.isEmpty()) {
+        pauseUnlessStopped(nextAttemptPauseMs());
+        return;
+    }
+    qCInfo(qxCategory).noquote() << "Pusher: the live channel waits for a new sign-in";
+    while (mainWindowToken() == refused) {
+        if (!pauseUnlessStopped(clusterPollIntervalMs()))
+            return;
+    }
+    forgetSignInRefusal(refused);
+    qCInfo(qxCategory).noquote() << "Pusher: signed in again, the live channel is set up with the new token";
 }
 
 // The class-info object's notice signal, emitted on its own thread.
@@ -288,15 +336,37 @@ int channelAuthTimeoutMs()
 
 std::atomic<bool> clusterRefusedByCloud{false};
 
+void noteRefusedForSignIn(const QNetworkReply *reply)
+{
+    if (!reply || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 401)
+        return;
+    const QByteArray authorization =
+        reply->request().rawHeader(clsVellConnectionManager::VELL_API_HEADER_NAME_AUTHORIZATION.toUtf8());
+    static const QByteArray bearer = QByteArrayLiteral("Bearer ");
+    if (!authorization.startsWith(bearer))
+        return;
+    std::lock_guard<std::mutex> lock(stateMutex());
+    s_signInRefusedToken = QString::fromUtf8(authorization.mid(bearer.size()));
+}
+
 void noteSetupRefused(const QString &what)
 {
+    // The ended sign-in is the class's to tell, once: this refusal does not
+    // count towards the live channel's own notice, and a notice of earlier
+    // refusals (an outage) goes, the cloud having answered.
+    if (!signInRefusedToken().isEmpty()) {
+        qCWarning(qxCategory).noquote() << "Pusher: the live channel was not set up:" << what
+                                        << "- refused for the sign-in's token";
+        keepToolbarFetching();
+        s_refusedSetups = 0;
+        if (s_toldDown.exchange(false))
+            tellLiveChannelDown(false);
+        return;
+    }
     const int refused = ++s_refusedSetups;
     qCWarning(qxCategory).noquote() << "Pusher: the live channel was not set up:" << what << "- refused" << refused
                                     << "time(s) in a row, next attempt in" << nextAttemptPauseMs() << "ms";
-    // Set at once, and again behind any clear already queued on the
-    // toolbar's thread, so the flag stays set until a subscription succeeds.
-    setToolbarPusherError();
-    clsToolbarSinkGate::post([](IToolbarEventSink &toolbar) { toolbar.setPusherError(); });
+    keepToolbarFetching();
     if (refused >= clsVellClassInfo::SETUP_FAILURES_BEFORE_NOTICE && !s_toldDown.exchange(true)) {
         qCWarning(qxCategory).noquote() << "Pusher: the instructor is told the live channel stays down";
         tellLiveChannelDown(true);
@@ -307,6 +377,7 @@ void noteSetupSucceeded()
 {
     if (s_connectionRefused)
         return;
+    forgetSignInRefusal(QString());
     const bool afterRefusals = s_refusedSetups.exchange(0) > 0;
     if (s_toldDown.exchange(false) || afterRefusals)
         tellLiveChannelDown(false);
@@ -465,6 +536,8 @@ void noteUnlessReached();
 void runConnectionAttempt(clsVellClassInfo *object)
 {
     clsVellClassInfo::m_isWaitingForWakePong = false;
+    // Only this attempt's own answers say whether its token is refused.
+    forgetSignInRefusal(QString());
     qCDebug(qxCategory).noquote() << "launchPusherRun"
                                   << "first line of while (!m_stopPusherThread)";
 
@@ -508,7 +581,7 @@ void runConnectionAttempt(clsVellClassInfo *object)
         // refusal; no answer at all is the network's, told by the session.
         if (received && clusterRefusedByCloud)
             noteSetupRefused(QStringLiteral("no key and cluster"));
-        pauseUnlessStopped(nextAttemptPauseMs());
+        pauseBeforeNextAttempt();
         return;
     }
 
@@ -555,7 +628,7 @@ void runConnectionAttempt(clsVellClassInfo *object)
 
     qCDebug(qxCategory).noquote() << "launchPusherRun"
                                   << "wait for one second";
-    pauseUnlessStopped(nextAttemptPauseMs());
+    pauseBeforeNextAttempt();
 }
 
 // A connection that ended, or failed, before the channel named its socket:
@@ -620,6 +693,7 @@ void clsVellClassInfo::launchPusherRun()
     }
     m_isWaitingForWakePong = false;
     s_refusedSetups = 0;
+    forgetSignInRefusal(QString());
     if (s_toldDown.exchange(false))
         tellLiveChannelDown(false);
 

@@ -22,6 +22,7 @@ namespace pusher {
 class basic_client;
 }
 class clsVellClassInfo;
+class QNetworkReply;
 class QJsonDocument;
 class QObject;
 
@@ -107,6 +108,11 @@ void reconnectAfterRefusedSetup(const QString &what);
 // The current connection reached the live channel (it named its socket).
 // Live-channel thread.
 void noteConnectionReached();
+// A request of the live channel's set-up (key and cluster, a channel's
+// authorisation) refused for its bearer token: the sign-in ended, which the
+// class's own notice tells. Noted on the GUI thread, read on the live-channel
+// thread; the set-up then waits for another token instead of the back-off.
+void noteRefusedForSignIn(const QNetworkReply *reply);
 // Set by the key-and-cluster reply when the cloud answered but gave no usable
 // key and cluster (as against no answer at all). GUI thread writes, the
 // live-channel thread reads.

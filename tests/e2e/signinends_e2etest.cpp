@@ -5,6 +5,8 @@
 
 #include "E2eClassSteps.h"
 
+#include "support/testcloud/TestCloudPusher.h"
+
 #include <gtest/gtest.h>
 
 #include <QList>
@@ -16,13 +18,14 @@ namespace {
 
 // The sign-in notice's "Later" button, from the window's corner.
 const QPoint kLater(338, 160);
+const QString kLiveChannelNoticeTitle = QStringLiteral("^Live Updates Unavailable$");
 // The size of the toolbar's network notice ("Your internet connection is
 // down.", a window without a title of its own).
 const QSize kNetworkNoticeSize(480, 160);
 
-std::size_t refusedResultsFetchesOf(const std::vector<testcloud::TestCloudRequest> &fetches)
+std::size_t refusedIn(const std::vector<testcloud::TestCloudRequest> &requests)
 {
-    return std::size_t(std::count_if(fetches.begin(), fetches.end(),
+    return std::size_t(std::count_if(requests.begin(), requests.end(),
                                      [](const testcloud::TestCloudRequest &r) { return r.replyStatus == 401; }));
 }
 
@@ -131,7 +134,7 @@ TEST_F(E2e, AQuestionCreationRefusedForTheTokenBringsTheSignInNotice)
 TEST_F(E2e, AfterSigningInAgainDuringAPollTheCountComesWithoutAStop)
 {
     const auto refusedResultsFetches = [&] {
-        return refusedResultsFetchesOf(requestsTo("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET));
+        return refusedIn(requestsTo("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET));
     };
     SignedOutPoll poll;
     startAPollThenEndItsSignIn(poll, "the web session ends in the cloud, and the students answer");
@@ -159,19 +162,26 @@ TEST_F(E2e, AfterSigningInAgainDuringAPollTheCountComesWithoutAStop)
     EXPECT_TRUE(endClass(toolbar, "04-end"));
 }
 
-// Every request of the instructor's token refused mid-poll, and the session
-// socket dropped and its reopening refused: one notice tells it, the
-// refused socket is not left told as a lost connection, the refused results fetch is not sent again and again under the
-// same token, the toolbar's Stop and End Class answer beside the notice, and
-// once the instructor signs in again the count shows the cloud's answers.
+// Every request of the instructor's token refused mid-poll, the session
+// socket dropped and its reopening refused, the live channel dropped and its
+// set-up refused: one notice tells it, the refused socket is not left told
+// as a lost connection, neither the refused results fetch nor the live
+// channel's set-up is sent again and again under the same token, the
+// toolbar's Stop and End Class answer beside the notice, and once the
+// instructor signs in again the live channel is set up with the new token
+// and the count shows the cloud's answers.
 TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
 {
     const auto refusedResultsFetches = [&] {
-        return refusedResultsFetchesOf(requestsTo("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET));
+        return refusedIn(requestsTo("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET));
+    };
+    const auto refusedLiveChannelSetUps = [&] {
+        return refusedIn(requestsTo("GET", testcloud::TestCloudPusher::CLUSTER_PATH))
+               + refusedIn(requestsTo("POST", testcloud::TestCloudPusher::MEETING_AUTH_PATH));
     };
     SignedOutPoll poll;
-    startAPollThenEndItsSignIn(
-        poll, "the cloud refuses the instructor's token and the session socket, and four students answer");
+    startAPollThenEndItsSignIn(poll, "the cloud refuses the instructor's token and the session socket, four students "
+                                     "answer, and the live channel drops");
     ASSERT_FALSE(HasFatalFailure());
     const QString &toolbar = poll.toolbar;
     const std::string &questionId = poll.questionId;
@@ -179,6 +189,7 @@ TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
     ASSERT_GE(services->sessionSocket.dropClients(), 1u);
     for (int i = 0; i < 4; ++i)
         phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), i % 2 ? "B" : "C");
+    ASSERT_GE(services->pusher.dropClients(), 1u);
     const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
     ASSERT_TRUE(notice);
     ASSERT_TRUE(waitFor("a results fetch and a session socket refused, and every answer in the cloud", [&] {
@@ -191,6 +202,10 @@ TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
         << "the refused session socket was left told as a lost connection";
     EXPECT_TRUE(waitFor("no network notice once the cloud answered the socket",
                         [&] { return !e2eNetworkNoticeShown(display); }));
+    EXPECT_TRUE(waitForLog(QStringLiteral("the live channel waits for a new sign-in")))
+        << "the live channel's set-up refused for the token did not wait for a new sign-in";
+    const std::size_t refusedSetUps = refusedLiveChannelSetUps();
+    EXPECT_GE(refusedSetUps, 1u);
     screenshot("02-signed-out");
 
     step("Stop answers beside the notice");
@@ -198,7 +213,7 @@ TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
     ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudActivities::END_QUESTION_POST,
                                [](const TestCloudRequest &r) { return r.replyStatus == 401; }));
     EXPECT_EQ(display.visibleWindows(QStringLiteral("^Signed out$")).size(), 1) << "told more than once";
-    EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Live Updates Unavailable$")).isEmpty());
+    EXPECT_TRUE(display.visibleWindows(kLiveChannelNoticeTitle).isEmpty());
     EXPECT_FALSE(e2eNetworkNoticeShown(display)) << "the refused token was told as a lost connection";
     const std::size_t refused = refusedResultsFetches();
     EXPECT_LT(refused, 4u) << "a results fetch went out under the refused token for every answer";
@@ -218,11 +233,17 @@ TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
     EXPECT_EQ(refusedResultsFetches(), refused) << "the results were asked again under the refused token";
 
     EXPECT_FALSE(e2eNetworkNoticeShown(display)) << "the refused session socket was told as a lost connection";
+    EXPECT_EQ(refusedLiveChannelSetUps(), refusedSetUps)
+        << "the live channel's set-up was sent again under the refused token";
+    EXPECT_TRUE(display.visibleWindows(kLiveChannelNoticeTitle).isEmpty()) << "the ended sign-in was told twice";
 
     services->sessionSocket.refuseHandshakes(false);
     signInAgainFromNotice(*notice);
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(services->pusher.waitForSubscription(std::string("private-") + TestCloudWebApp::DEMO_COURSE_ID))
+        << "the live channel was not set up with the new sign-in";
     waitForCount(toolbar, 4);
+    EXPECT_TRUE(display.visibleWindows(kLiveChannelNoticeTitle).isEmpty()) << "a live-channel notice was left";
     screenshot("05-count-4");
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     EXPECT_TRUE(endClass(toolbar, "06-end"));
@@ -274,10 +295,13 @@ TEST_F(E2e, AnOutageWhileSignedOutLeavesTheSignInNoticeOnTop)
     EXPECT_EQ(e2eNoticesOverEachOther(display), "") << "notices lie over each other";
     cloud.setAway(false);
     ASSERT_TRUE(waitForLog(QStringLiteral("handleNetworkStateChange reconnected")));
-    // The live channel's authorization is refused for the ended sign-in too.
-    step("the live channel stays down");
-    ASSERT_TRUE(waitForWindow(QStringLiteral("^Live Updates Unavailable$")));
-    screenshot("03-live-channel-down");
+    // The live channel's set-up is refused for the ended sign-in too: that
+    // is the sign-in notice's to tell, and the live channel waits for the
+    // next sign-in.
+    step("the live channel waits for the next sign-in");
+    ASSERT_TRUE(waitForLog(QStringLiteral("the live channel waits for a new sign-in")));
+    EXPECT_TRUE(waitForNoWindow(kLiveChannelNoticeTitle)) << "the ended sign-in was told twice";
+    screenshot("03-live-channel-waits");
     EXPECT_EQ(windowOverSignIn(poll.notice).toStdString(), "") << "the notice lies under another window";
     EXPECT_EQ(e2eNoticesOverEachOther(display), "") << "notices lie over each other";
 

@@ -2,10 +2,12 @@
 // authorisation refused or unusable, a subscription refused): the toolbar
 // counts from fetched tallies meanwhile, the set-up is tried again on a new
 // connection after a growing pause, and the instructor is told when the
-// refusals go on, and told again once the channel is up.
+// refusals go on, and told again once the channel is up. A set-up refused
+// for the instructor's token is the ended sign-in's: it waits for a new one.
 #include "config/clsLiveChannelSettings.h"
 #include "support/LiveChannelRig.h"
 #include "support/LogCapture.h"
+#include "util/clsWebLoginAccessToken.h"
 
 #include <gtest/gtest.h>
 
@@ -58,17 +60,23 @@ QList<int> announcedPauses(const LogCapture &log)
     return pauses;
 }
 
+// A fault's condition that holds for the second request only.
+std::function<bool()> onlyTheSecond()
+{
+    auto seen = std::make_shared<std::atomic_int>(0);
+    return [seen] { return seen->fetch_add(1) == 1; };
+}
+
+// A case of a table: what the cloud does to the set-up.
+struct SetUpCase
+{
+    const char *name;
+    std::function<void(LiveChannelRig &)> script;
+};
+
 TEST(LiveChannelSetup, ARefusedSetUpIsMadeAgainOnANewConnectionAndTheToolbarFetchesMeanwhile)
 {
-    const auto onlyTheSecond = [] {
-        auto seen = std::make_shared<std::atomic_int>(0);
-        return [seen] { return seen->fetch_add(1) == 1; };
-    };
-    const struct
-    {
-        const char *name;
-        std::function<void(LiveChannelRig &)> script;
-    } cases[] = {
+    const SetUpCase cases[] = {
         {"the course channel's authorisation refused",
          [](LiveChannelRig &rig) {
              rig.base.cloud.queueFault("POST", TestCloudPusher::MEETING_AUTH_PATH, TestCloudFault::withStatus(503));
@@ -93,7 +101,7 @@ TEST(LiveChannelSetup, ARefusedSetUpIsMadeAgainOnANewConnectionAndTheToolbarFetc
                                        TestCloudReply::json(200, R"({"auth":"key:forged"})"));
          }},
         {"the instructor's channel's authorisation refused",
-         [&](LiveChannelRig &rig) {
+         [](LiveChannelRig &rig) {
              rig.base.cloud.setFault("POST", TestCloudPusher::MEETING_AUTH_PATH,
                                      TestCloudFault::withStatus(503).whileTrue(onlyTheSecond()));
          }},
@@ -152,6 +160,79 @@ TEST(LiveChannelSetup, RefusalsInARowWaitLongerEachTimeAndTellTheInstructorOnceU
         refusalsBeforeNotice += line.contains(QLatin1String("next attempt in")) ? 1 : 0;
     }
     EXPECT_EQ(refusalsBeforeNotice, clsVellClassInfo::SETUP_FAILURES_BEFORE_NOTICE);
+}
+
+// A set-up refused for the instructor's token (401) would be refused again
+// with it: nothing is sent until the instructor signs in again, the toolbar
+// fetches meanwhile, and the channel tells no notice of its own (the ended
+// sign-in is the class's to tell); the new token sets it up.
+TEST(LiveChannelSetup, ASetUpRefusedForTheTokenWaitsForANewSignInAndTellsNothing)
+{
+    const SetUpCase cases[] = {
+        {"the token revoked: the key and cluster and the course channel refused",
+         [](LiveChannelRig &rig) { rig.base.cloud.auth().revokeBearerToken(rig.base.bearerToken.toStdString()); }},
+        {"the token revoked, with no key and cluster to fall back on",
+         [](LiveChannelRig &rig) {
+             rig.base.mainWindow.pusherKey.clear();
+             rig.base.mainWindow.pusherCluster.clear();
+             rig.base.cloud.auth().revokeBearerToken(rig.base.bearerToken.toStdString());
+         }},
+        {"the instructor's channel's authorisation refused for the token",
+         [](LiveChannelRig &rig) {
+             rig.base.cloud.setFault("POST", TestCloudPusher::MEETING_AUTH_PATH,
+                                     TestCloudFault::withStatus(401).whileTrue(onlyTheSecond()));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveChannelRig rig;
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        c.script(rig);
+        QSignalSpy told(rig.classInfo.get(), &clsVellClassInfo::on_liveChannelDown);
+        LogCapture log;
+        const auto refused = [&](const char *method, const char *path) {
+            std::size_t n = 0;
+            for (const auto &r : rig.base.cloud.requests(method, path))
+                n += r.replyStatus == 401;
+            return n;
+        };
+        // The set-up's requests (key and cluster, authorisations) sent with token.
+        const auto sentWith = [&](const QString &token) {
+            std::size_t n = 0;
+            for (const auto &path : {TestCloudPusher::CLUSTER_PATH, TestCloudPusher::MEETING_AUTH_PATH}) {
+                for (const auto &r :
+                     rig.base.cloud.requests(path == TestCloudPusher::CLUSTER_PATH ? "GET" : "POST", path))
+                    n += r.header("Authorization") == "Bearer " + token.toStdString();
+            }
+            return n;
+        };
+
+        rig.classInfo->handleConnectPusher(false, false, QString());
+        ASSERT_TRUE(LiveChannelRig::waitUntil(
+            [&] { return log.count(QStringLiteral("the live channel waits for a new sign-in")) == 1; }));
+        EXPECT_EQ(lastPusherErrorCall(rig.toolbar()), QLatin1String("setPusherError"))
+            << "the toolbar stopped fetching";
+        const std::size_t sentBefore = sentWith(rig.base.bearerToken);
+        const std::size_t connectionsBefore = rig.pusher.connectionsTaken();
+        EXPECT_LE(refused("GET", TestCloudPusher::CLUSTER_PATH), 1u);
+        EXPECT_LE(refused("POST", TestCloudPusher::MEETING_AUTH_PATH), 1u);
+
+        // The instructor signs in again.
+        const QString newToken =
+            QString::fromStdString(rig.base.cloud.auth().issueBearerToken(rig.base.userId.toStdString()));
+        rig.base.mainWindow.m_webLoginAccessToken = newToken;
+        clsWebLoginAccessToken::publish(newToken);
+        ASSERT_TRUE(LiveChannelRig::waitUntil([&] {
+            return rig.isSubscribed(rig.courseChannel()) && rig.isSubscribed(rig.userChannel())
+                   && lastPusherErrorCall(rig.toolbar()) == QLatin1String("clearPusherError");
+        }));
+        EXPECT_EQ(sentWith(rig.base.bearerToken), sentBefore) << "sent again under the refused token";
+        EXPECT_GE(sentWith(newToken), 2u) << "the set-up did not take the new token";
+        EXPECT_EQ(rig.pusher.connectionsTaken(), connectionsBefore + 1);
+        EXPECT_TRUE(announcedPauses(log).isEmpty()) << "counted as a refused set-up";
+        EXPECT_TRUE(told.isEmpty()) << "the ended sign-in was told by the live channel";
+        rig.endLiveChannel();
+    }
 }
 
 // A live channel whose port nothing listens on is told as a refused set-up

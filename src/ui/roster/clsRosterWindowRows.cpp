@@ -7,6 +7,7 @@
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 #include "ui/roster/RosterWindowShared.h"
@@ -279,22 +280,12 @@ bool clsRosterWindow::loadRosterTableData(bool force)
         QMutexLocker locker(&m_dataMutex);
         all = all || m_listsRefilled;
         if (!all) {
+            // By RosterList.
+            const QList<LMSEntry> *const lists[] = {&m_students, &m_nonRegisteredClickers, &m_unlistedStudents,
+                                                    &m_unlistedClickers};
             for (const quint64 key : std::as_const(m_changedEntries)) {
-                const QList<LMSEntry> *list = nullptr;
-                switch (RosterList(key >> 32)) {
-                case RosterList::Students:
-                    list = &m_students;
-                    break;
-                case RosterList::NonRegisteredClickers:
-                    list = &m_nonRegisteredClickers;
-                    break;
-                case RosterList::UnlistedStudents:
-                    list = &m_unlistedStudents;
-                    break;
-                case RosterList::UnlistedClickers:
-                    list = &m_unlistedClickers;
-                    break;
-                }
+                const quint64 which = key >> 32;
+                const QList<LMSEntry> *list = which < std::size(lists) ? lists[which] : nullptr;
                 const qsizetype position = qsizetype(quint32(key));
                 if (list && position < list->size())
                     changed.push_back(KeyedEntry{key, list->at(position)});

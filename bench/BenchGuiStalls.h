@@ -2,7 +2,10 @@
 
 // What the GUI benchmarks share: the GUI thread's events run for a while, and
 // every gap between ticks of a 1 ms timer on the GUI thread, from which the
-// longest and the 99th-percentile stall (less the timer's 1 ms).
+// longest and the 99th-percentile stall (less the timer's 1 ms); the
+// counters of a run and its registration as one real-time iteration.
+
+#include <benchmark/benchmark.h>
 
 #include <QEventLoop>
 #include <QObject>
@@ -10,6 +13,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace benchgui {
@@ -64,5 +69,35 @@ private:
     Clock::time_point m_last;
     std::vector<double> m_gaps;
 };
+
+struct Stalls
+{
+    double max = 0;
+    double p99 = 0;
+};
+
+// The GUI thread's stalls while work runs on it.
+template <typename Work>
+Stalls stallsDuring(Work &&work)
+{
+    GapProbe probe;
+    probe.start();
+    work();
+    probe.stop();
+    return Stalls{probe.max(), probe.p99()};
+}
+
+inline void setCounters(benchmark::State &state, std::initializer_list<std::pair<const char *, double>> counters)
+{
+    for (const auto &[name, value] : counters)
+        state.counters[name] = value;
+}
+
+// One iteration per case, timed by the wall clock and shown in seconds: a
+// case runs the GUI for seconds, and its counters are the figures.
+inline void oncePerCase(benchmark::internal::Benchmark *bench)
+{
+    bench->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+}
 
 } // namespace benchgui

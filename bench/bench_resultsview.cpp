@@ -54,10 +54,7 @@
 
 namespace {
 
-using benchgui::Clock;
-using benchgui::GapProbe;
-using benchgui::msOf;
-using benchgui::runEvents;
+using namespace benchgui;
 
 constexpr int kAnswerSpreadMs = 10000;
 constexpr int kTallyIntervalMs = 1000;
@@ -140,7 +137,8 @@ void resultsViewBurst(benchmark::State &state)
 {
     const Kind &kind = kKinds[state.range(0)];
     const int students = int(state.range(1));
-    double stallMax = 0, stallP99 = 0, shownMs = 0;
+    Stalls stalls;
+    double shownMs = 0;
     double cpuBefore = 0, cpuDuring = 0, cpuAfter = 0;
     double rssBefore = 0, rssDuring = 0, rssAfter = 0, rssClosed = 0, heapGrowth = 0, heapLeft = 0;
     for (auto _ : state) {
@@ -165,27 +163,24 @@ void resultsViewBurst(benchmark::State &state)
         runEvents(kQuietMs);
         cpuBefore = 100.0 * (processCpuMs() - cpu) / msOf(Clock::now() - wall);
 
-        GapProbe probe;
-        probe.start();
-        cpu = processCpuMs();
-        wall = Clock::now();
-        const int tallies = kAnswerSpreadMs / kTallyIntervalMs;
-        for (int i = 1; i <= tallies; ++i) {
+        stalls = stallsDuring([&] {
+            cpu = processCpuMs();
+            wall = Clock::now();
+            const int tallies = kAnswerSpreadMs / kTallyIntervalMs;
+            for (int i = 1; i <= tallies; ++i) {
+                runEvents(kTallyIntervalMs);
+                // The students answer evenly over the spread.
+                question->saveAnswers(tallyOf(kind, students * i / tallies), Answers(), Answers(), StringToStringMap());
+                const auto handed = Clock::now();
+                pane->handleQuestionData(question.get(), 0, false);
+                window->repaint();
+                if (i == tallies)
+                    shownMs = msOf(Clock::now() - handed);
+                rssDuring = std::max(rssDuring, rssMb());
+            }
             runEvents(kTallyIntervalMs);
-            // The students answer evenly over the spread.
-            question->saveAnswers(tallyOf(kind, students * i / tallies), Answers(), Answers(), StringToStringMap());
-            const auto handed = Clock::now();
-            pane->handleQuestionData(question.get(), 0, false);
-            window->repaint();
-            if (i == tallies)
-                shownMs = msOf(Clock::now() - handed);
-            rssDuring = std::max(rssDuring, rssMb());
-        }
-        runEvents(kTallyIntervalMs);
-        cpuDuring = 100.0 * (processCpuMs() - cpu) / msOf(Clock::now() - wall);
-        probe.stop();
-        stallMax = probe.max();
-        stallP99 = probe.p99();
+            cpuDuring = 100.0 * (processCpuMs() - cpu) / msOf(Clock::now() - wall);
+        });
 
         cpu = processCpuMs();
         wall = Clock::now();
@@ -203,18 +198,18 @@ void resultsViewBurst(benchmark::State &state)
         rssClosed = rssMb();
         heapLeft = heapMb() - heapBefore;
     }
-    state.counters["stall_max_ms"] = stallMax;
-    state.counters["stall_p99_ms"] = stallP99;
-    state.counters["shown_ms"] = shownMs;
-    state.counters["cpu_pct_before"] = cpuBefore;
-    state.counters["cpu_pct_during"] = cpuDuring;
-    state.counters["cpu_pct_after"] = cpuAfter;
-    state.counters["rss_mb_before"] = rssBefore;
-    state.counters["rss_mb_during"] = rssDuring;
-    state.counters["rss_mb_after"] = rssAfter;
-    state.counters["rss_mb_closed"] = rssClosed;
-    state.counters["heap_mb_growth"] = heapGrowth;
-    state.counters["heap_mb_left"] = heapLeft;
+    setCounters(state, {{"stall_max_ms", stalls.max},
+                        {"stall_p99_ms", stalls.p99},
+                        {"shown_ms", shownMs},
+                        {"cpu_pct_before", cpuBefore},
+                        {"cpu_pct_during", cpuDuring},
+                        {"cpu_pct_after", cpuAfter},
+                        {"rss_mb_before", rssBefore},
+                        {"rss_mb_during", rssDuring},
+                        {"rss_mb_after", rssAfter},
+                        {"rss_mb_closed", rssClosed},
+                        {"heap_mb_growth", heapGrowth},
+                        {"heap_mb_left", heapLeft}});
 }
 
 } // namespace
@@ -222,8 +217,6 @@ void resultsViewBurst(benchmark::State &state)
 BENCHMARK(resultsViewBurst)
     ->ArgNames({"kind", "students"})
     ->ArgsProduct({{0, 1, 2}, {5, 300, 1000}})
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
+    ->Apply(oncePerCase);
 
 QX_QT_BENCHMARK_MAIN_WITH(QApplication)

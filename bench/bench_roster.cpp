@@ -42,10 +42,7 @@
 
 namespace {
 
-using benchgui::Clock;
-using benchgui::GapProbe;
-using benchgui::msOf;
-using benchgui::runEvents;
+using namespace benchgui;
 
 QJsonDocument rosterOf(int students)
 {
@@ -78,67 +75,55 @@ void scrollThrough(QScrollBar *bar)
     }
 }
 
+// 50 students check in from their phones, one every 20 ms.
+void checkInFifty(clsRosterWindow &window)
+{
+    for (int i = 1; i < 150; i += 3) {
+        const QJsonObject checkIn{{"userId", QStringLiteral("s-%1").arg(i)},
+                                  {"attendanceStatus", QStringLiteral("PRESENT")},
+                                  {"checkInDate", double(QDateTime::currentMSecsSinceEpoch())}};
+        const QJsonDocument event(
+            QJsonObject{{"attendanceId", "att-bench"}, {"attendanceSessionCheckIns", QJsonArray{checkIn}}});
+        QMetaObject::invokeMethod(&window, "handleAttendanceSessionCheckedIn", Qt::DirectConnection,
+                                  Q_ARG(QJsonDocument, event));
+        runEvents(20);
+    }
+}
+
 void rosterOpenAndScroll(benchmark::State &state)
 {
     const int students = int(state.range(0));
-    double openMs = 0, firstMax = 0, firstP99 = 0, secondMax = 0, secondP99 = 0, checkInMax = 0, checkInP99 = 0;
+    double openMs = 0;
+    Stalls first, second, checkIns;
     for (auto _ : state) {
         clsRosterWindow window(nullptr);
         window.resize(700, 520);
-        GapProbe probe;
-        probe.start();
-        const auto handed = Clock::now();
-        QMetaObject::invokeMethod(&window, "handleAttendanceInfoReceived", Qt::DirectConnection,
-                                  Q_ARG(QString, QStringLiteral("att-bench")),
-                                  Q_ARG(QJsonDocument, rosterOf(students)));
-        window.show();
         clsRosterTable *table = window.table();
-        while (!table->model() || table->model()->rowCount() < students)
-            runEvents(5);
-        openMs = msOf(Clock::now() - handed);
-        scrollThrough(table->verticalScrollBar());
-        probe.stop();
-        firstMax = probe.max();
-        firstP99 = probe.p99();
-
-        probe.start();
-        scrollThrough(table->verticalScrollBar());
-        probe.stop();
-        secondMax = probe.max();
-        secondP99 = probe.p99();
-
-        probe.start();
-        for (int i = 1; i < 150; i += 3) {
-            const QJsonObject checkIn{{"userId", QStringLiteral("s-%1").arg(i)},
-                                      {"attendanceStatus", QStringLiteral("PRESENT")},
-                                      {"checkInDate", double(QDateTime::currentMSecsSinceEpoch())}};
-            const QJsonDocument event(
-                QJsonObject{{"attendanceId", "att-bench"}, {"attendanceSessionCheckIns", QJsonArray{checkIn}}});
-            QMetaObject::invokeMethod(&window, "handleAttendanceSessionCheckedIn", Qt::DirectConnection,
-                                      Q_ARG(QJsonDocument, event));
-            runEvents(20);
-        }
-        probe.stop();
-        checkInMax = probe.max();
-        checkInP99 = probe.p99();
+        first = stallsDuring([&] {
+            const auto handed = Clock::now();
+            QMetaObject::invokeMethod(&window, "handleAttendanceInfoReceived", Qt::DirectConnection,
+                                      Q_ARG(QString, QStringLiteral("att-bench")),
+                                      Q_ARG(QJsonDocument, rosterOf(students)));
+            window.show();
+            while (!table->model() || table->model()->rowCount() < students)
+                runEvents(5);
+            openMs = msOf(Clock::now() - handed);
+            scrollThrough(table->verticalScrollBar());
+        });
+        second = stallsDuring([&] { scrollThrough(table->verticalScrollBar()); });
+        checkIns = stallsDuring([&] { checkInFifty(window); });
     }
-    state.counters["open_ms"] = openMs;
-    state.counters["first_stall_max_ms"] = firstMax;
-    state.counters["first_stall_p99_ms"] = firstP99;
-    state.counters["second_stall_max_ms"] = secondMax;
-    state.counters["second_stall_p99_ms"] = secondP99;
-    state.counters["checkin_stall_max_ms"] = checkInMax;
-    state.counters["checkin_stall_p99_ms"] = checkInP99;
+    setCounters(state, {{"open_ms", openMs},
+                        {"first_stall_max_ms", first.max},
+                        {"first_stall_p99_ms", first.p99},
+                        {"second_stall_max_ms", second.max},
+                        {"second_stall_p99_ms", second.p99},
+                        {"checkin_stall_max_ms", checkIns.max},
+                        {"checkin_stall_p99_ms", checkIns.p99}});
 }
 
 } // namespace
 
-BENCHMARK(rosterOpenAndScroll)
-    ->ArgName("students")
-    ->Arg(300)
-    ->Arg(1000)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
+BENCHMARK(rosterOpenAndScroll)->ArgName("students")->Arg(300)->Arg(1000)->Apply(oncePerCase);
 
 QX_QT_BENCHMARK_MAIN_WITH(QApplication)

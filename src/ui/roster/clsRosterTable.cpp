@@ -27,6 +27,15 @@ void clsRosterTable::fitColumns()
     const int room = viewport()->width();
     const bool roomForAll = room >= COLUMN_WIDTH * (columns - 1) + LAST_COLUMN_MIN_WIDTH;
     const int width = roomForAll ? int(COLUMN_WIDTH) : std::min(int(COLUMN_WIDTH), room / columns);
-    if (width > 0 && header->defaultSectionSize() != width)
+    if (width <= 0)
+        return;
+    if (header->defaultSectionSize() != width)
         header->setDefaultSectionSize(width);
+    // Sections made before the view knew its width keep their size through a
+    // new default, and the stretched last one the width it last stretched to.
+    for (int c = 0; c < columns; ++c) {
+        const int size = c < columns - 1 ? width : std::max(width, room - width * (columns - 1));
+        if (header->sectionSize(c) != size)
+            header->resizeSection(c, size);
+    }
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <tuple>
 
 #include "implementations/clickerID/quorixRemoteIDValidator.h"
 #include "ui/roster/clsAttendanceEmptyView.h"
@@ -26,6 +27,7 @@
 #include "ui/roster/TableWidgetItem.h"
 #include "ui/roster/clsAccessBadgeDelegate.h"
 #include "ui/roster/clsRosterTable.h"
+#include "ui/roster/RosterWindowShared.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
@@ -52,7 +54,7 @@ const int clsRosterWindow::TRY_LOCK_TIMEOUT_VALUE = 30000;
 const int clsRosterWindow::ROSTER_WAIT_INTERVAL_MS = 1000;
 const int clsRosterWindow::ROSTER_WAIT_CYCLES = 60;
 
-namespace {
+namespace rosterwindow {
 bool rosterLateFlag()
 {
     return IMainWindow::g_singleton && IMainWindow::g_singleton->getLateAttendanceFeatureFlag();
@@ -63,6 +65,28 @@ bool rosterAccessFlag()
     return IMainWindow::g_singleton && IMainWindow::g_singleton->getRosterAccessFeatureFlag();
 }
 
+// One icon per status, shared by every row: an icon of its own per row read
+// and drew its picture again for each of a lecture's rows at every rebuild.
+const QIcon &rosterStatusIcon(RosterStatusIcon status)
+{
+    static const QIcon absent(QStringLiteral(":/resources/images/absent-status-iconV2.svg"));
+    static const QIcon late(QStringLiteral(":/resources/images/late-status-iconV2.svg"));
+    static const QIcon present(QStringLiteral(":/resources/images/present-status-iconV2.svg"));
+    switch (status) {
+    case RosterStatusIcon::Absent:
+        return absent;
+    case RosterStatusIcon::Late:
+        return late;
+    default:
+        return present;
+    }
+}
+
+} // namespace rosterwindow
+
+using namespace rosterwindow;
+
+namespace {
 clsVellTheme *rosterCurrentTheme()
 {
     IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
@@ -87,25 +111,6 @@ qint64 rosterCheckInMs(const QJsonValue &value)
     if (!std::isfinite(ms) || ms >= 9.2e18 || ms <= -9.2e18)
         return 0;
     return static_cast<qint64>(ms);
-}
-
-enum class RosterStatusIcon { Absent, Late, Present };
-
-// One icon per status, shared by every row: an icon of its own per row read
-// and drew its picture again for each of a lecture's rows at every rebuild.
-const QIcon &rosterStatusIcon(RosterStatusIcon status)
-{
-    static const QIcon absent(QStringLiteral(":/resources/images/absent-status-iconV2.svg"));
-    static const QIcon late(QStringLiteral(":/resources/images/late-status-iconV2.svg"));
-    static const QIcon present(QStringLiteral(":/resources/images/present-status-iconV2.svg"));
-    switch (status) {
-    case RosterStatusIcon::Absent:
-        return absent;
-    case RosterStatusIcon::Late:
-        return late;
-    default:
-        return present;
-    }
 }
 
 const char *const kRosterTableSheet =
@@ -467,16 +472,21 @@ void clsRosterWindow::loadParticipants()
     m_bRosterLoaded = true;
 }
 
-void clsRosterWindow::applyCheckIn(const QJsonObject &checkIn)
+quint64 clsRosterWindow::rowKey(RosterList list, qsizetype position)
+{
+    return (quint64(list) << 32) | quint64(quint32(position));
+}
+
+quint64 clsRosterWindow::applyCheckIn(const QJsonObject &checkIn)
 {
     LMSEntry e = entryFromJson(checkIn, true);
-    const std::pair<const QMap<QString, int> *, QList<LMSEntry> *> lists[] = {
-        {&m_studentIndex, &m_students},
-        {&m_nonRegisteredClickerIndex, &m_nonRegisteredClickers},
-        {&m_unlistedStudentIndex, &m_unlistedStudents},
-        {&m_unlistedClickerIndex, &m_unlistedClickers},
+    const std::tuple<RosterList, const QMap<QString, int> *, QList<LMSEntry> *> lists[] = {
+        {RosterList::Students, &m_studentIndex, &m_students},
+        {RosterList::NonRegisteredClickers, &m_nonRegisteredClickerIndex, &m_nonRegisteredClickers},
+        {RosterList::UnlistedStudents, &m_unlistedStudentIndex, &m_unlistedStudents},
+        {RosterList::UnlistedClickers, &m_unlistedClickerIndex, &m_unlistedClickers},
     };
-    for (const auto &[index, list] : lists) {
+    for (const auto &[which, index, list] : lists) {
         const auto it = index->constFind(e.m_nickname);
         if (it == index->constEnd())
             continue;
@@ -486,15 +496,16 @@ void clsRosterWindow::applyCheckIn(const QJsonObject &checkIn)
             continue;
         e.m_initialAttendanceStatus = (*list)[it.value()].m_initialAttendanceStatus;
         (*list)[it.value()] = e;
-        return;
+        return rowKey(which, it.value());
     }
     if (rosterClickerOnly(e)) {
         m_unlistedClickers.append(e);
         m_unlistedClickerIndex.insert(e.m_nickname, m_unlistedClickers.size() - 1);
-    } else {
-        m_unlistedStudents.append(e);
-        m_unlistedStudentIndex.insert(e.m_nickname, m_unlistedStudents.size() - 1);
+        return rowKey(RosterList::UnlistedClickers, m_unlistedClickers.size() - 1);
     }
+    m_unlistedStudents.append(e);
+    m_unlistedStudentIndex.insert(e.m_nickname, m_unlistedStudents.size() - 1);
+    return rowKey(RosterList::UnlistedStudents, m_unlistedStudents.size() - 1);
 }
 
 bool clsRosterWindow::updateStudentsList()
@@ -505,16 +516,24 @@ bool clsRosterWindow::updateStudentsList()
     if (m_bNewAttendanceInfo) {
         m_bNewAttendanceInfo = false;
         loadParticipants();
+        // Refilled lists take every kept check-in again, and the table all
+        // its rows.
+        m_appliedCheckIns = 0;
+        m_listsRefilled = true;
     }
     if (m_bRosterLoaded) {
-        for (const QJsonDocument &doc : std::as_const(m_pendingCheckIns)) {
-            const QJsonObject event = doc.object();
+        // The lists already hold the check-ins applied before: each replaces
+        // its attendee's entry whole, so applying them again would leave the
+        // same lists.
+        for (qsizetype i = m_appliedCheckIns; i < m_pendingCheckIns.size(); ++i) {
+            const QJsonObject event = m_pendingCheckIns.at(i).object();
             const QJsonArray checkIns = event.value(QStringLiteral("attendanceSessionCheckIns")).toArray();
             qCDebug(qxCategory) << "attendanceId=" << event.value(QStringLiteral("attendanceId")).toString()
                                 << "jsonArray=" << checkIns;
             for (const QJsonValue &value : checkIns)
-                applyCheckIn(value.toObject());
+                m_changedEntries.insert(applyCheckIn(value.toObject()));
         }
+        m_appliedCheckIns = m_pendingCheckIns.size();
         m_bTableDirty = true;
     }
     qCDebug(qxCategory) << "updateStudentsList"
@@ -688,6 +707,9 @@ void clsRosterWindow::resetAttendeeData()
     m_unlistedClickers.clear();
     m_unlistedClickerIndex.clear();
     m_pendingCheckIns.clear();
+    m_appliedCheckIns = 0;
+    m_changedEntries.clear();
+    m_listsRefilled = true;
 }
 
 void clsRosterWindow::clearAll()
@@ -779,188 +801,4 @@ int clsRosterWindow::notCheckedInCount() const
 {
     QMutexLocker locker(&m_dataMutex);
     return m_notCheckedInCount;
-}
-
-// ---------------------------------------------------------------------------
-// Table rows
-
-QString clsRosterWindow::attendanceStatusMappingFromServerToUI(QString status)
-{
-    QString result = STATUS_ABSENT_UI;
-    const QString s = status.trimmed().toLower();
-    if (rosterLateFlag() && s == ATTENDANCE_STATUS_LATE_LOWERCASE)
-        result = STATUS_LATE_UI;
-    else if (s == QLatin1String("checked in"))
-        result = STATUS_PRESENT_UI;
-    return result;
-}
-
-QBrush clsRosterWindow::getBrush(QString status, bool &isAbsent, bool &isLate, bool &isPresent)
-{
-    const QString s = status.toLower();
-    if (s == ATTENDANCE_STATUS_PRESENT_LOWERCASE) {
-        isPresent = true;
-        return QBrush(QColor(QStringLiteral("#086D41")));
-    }
-    if (rosterLateFlag() && s == ATTENDANCE_STATUS_LATE_LOWERCASE) {
-        isLate = true;
-        return QBrush(QColor(QStringLiteral("#70580A")));
-    }
-    if (s == QLatin1String("out of range"))
-        return QBrush(Qt::gray);
-    if (s == ATTENDANCE_STATUS_ABSENT_LOWERCASE) {
-        isAbsent = true;
-        return QBrush(QColor(QStringLiteral("#BD1000")));
-    }
-    return QBrush(QColor(QStringLiteral("#BD1000")));
-}
-
-QString clsRosterWindow::firstGroupStatus(const LMSEntry &e, bool lateFlag) const
-{
-    if (!e.m_updatedByCheckIn)
-        return attendanceStatusMappingFromServerToUI(e.m_attendanceStatus);
-    const QString s = e.m_attendanceStatus.toLower();
-    if (lateFlag && s == ATTENDANCE_STATUS_LATE_LOWERCASE)
-        return STATUS_LATE_UI;
-    if (s == ATTENDANCE_STATUS_PRESENT_LOWERCASE)
-        return STATUS_PRESENT_UI;
-    if (s == ATTENDANCE_STATUS_ABSENT_LOWERCASE) {
-        if (isNonRegisteredClicker(e.m_firstName, e.m_lastName))
-            return STATUS_ABSENT_UI;
-        if (e.m_initialAttendanceStatus == QLatin1String("-") || e.m_initialAttendanceStatus.isEmpty())
-            return QStringLiteral("Out of Range");
-        qCDebug(qxCategory) << "initialAttendanceStatus is neither -(dash) nor empty";
-    }
-    return e.m_attendanceStatus;
-}
-
-QString clsRosterWindow::secondGroupStatus(const LMSEntry &e, bool lateFlag) const
-{
-    if (!e.m_updatedByCheckIn)
-        return attendanceStatusMappingFromServerToUI(e.m_attendanceStatus);
-    qCDebug(qxCategory) << "attendanceStatus=" << e.m_attendanceStatus;
-    const QString s = e.m_attendanceStatus.toLower();
-    if (s == ATTENDANCE_STATUS_PRESENT_LOWERCASE)
-        return STATUS_PRESENT_UI;
-    if (lateFlag && s == ATTENDANCE_STATUS_LATE_LOWERCASE)
-        return STATUS_LATE_UI;
-    if (s == ATTENDANCE_STATUS_ABSENT_LOWERCASE)
-        return STATUS_ABSENT_UI;
-    return e.m_attendanceStatus;
-}
-
-int clsRosterWindow::writeRows(QList<LMSEntry> entries, int row, bool firstGroup, bool lateFlag, bool accessFlag)
-{
-    std::sort(entries.begin(), entries.end(), LMSEntry::sortCaseInsensitiveBySurnameThenByFirstname);
-    qCDebug(qxCategory) << "students.size()=" << entries.size();
-    const int columns = m_headerLabels.size();
-    for (const LMSEntry &e : std::as_const(entries)) {
-        QString name;
-        if (e.m_lastName.isEmpty())
-            name = e.m_firstName;
-        else if (e.m_firstName.isEmpty())
-            name = e.m_lastName;
-        else
-            name = e.m_lastName + QStringLiteral(", ") + e.m_firstName;
-
-        const QString status = firstGroup ? firstGroupStatus(e, lateFlag) : secondGroupStatus(e, lateFlag);
-
-        QString checkInTime;
-        if (status == STATUS_ABSENT_UI) {
-            checkInTime = QStringLiteral("-");
-        } else {
-            checkInTime =
-                QDateTime::fromMSecsSinceEpoch(e.m_checkInDate).toLocalTime().toString(QStringLiteral("h:mm AP"));
-            qCDebug(qxCategory) << "checkInTime=" << checkInTime << ", (*i).checkInDate=" << e.m_checkInDate;
-        }
-
-        QString access;
-        if (!firstGroup)
-            access = e.m_attendeeAccess;
-        else if (accessFlag)
-            access = e.m_attendeeAccess.isEmpty() ? ACCESS_STATUS_NONE_UI : e.m_attendeeAccess;
-
-        for (int c = 0; c < columns; ++c) {
-            auto *item = new TableWidgetItem();
-            switch (c) {
-            case 0:
-                item->setText(FIRST_COLUMN_PREFIX + name);
-                break;
-            case 1: {
-                bool isAbsent = false;
-                bool isLate = false;
-                bool isPresent = false;
-                item->setText(status);
-                item->setForeground(getBrush(status, isAbsent, isLate, isPresent));
-                if (isAbsent)
-                    item->setIcon(rosterStatusIcon(RosterStatusIcon::Absent));
-                else if (isLate)
-                    item->setIcon(rosterStatusIcon(RosterStatusIcon::Late));
-                else if (isPresent)
-                    item->setIcon(rosterStatusIcon(RosterStatusIcon::Present));
-                else
-                    item->setText(SECOND_COLUMN_PREFIX_NON_ABSCENT + status);
-                break;
-            }
-            case 2:
-                // Under its title, which starts after the same blanks.
-                item->setText(THIRD_COLUMN_PREFIX + checkInTime);
-                break;
-            case 3:
-                item->setText(access);
-                if (firstGroup)
-                    qCDebug(qxCategory).noquote()
-                        << "Check before setting item. The Row: " << row << " and Col: 3, Text:" << access;
-                break;
-            default:
-                break;
-            }
-            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            item->setEditable(false);
-            setItem(row, c, item);
-        }
-        ++row;
-    }
-    return row;
-}
-
-bool clsRosterWindow::loadRosterTableData(bool force)
-{
-    qCDebug(qxCategory) << "loadRosterTableData";
-    const bool lateFlag = rosterLateFlag();
-    const bool accessFlag = rosterAccessFlag();
-
-    if (!updateStudentsList() && !force)
-        return true;
-
-    m_model->clear();
-    m_model->setHorizontalHeaderLabels(m_headerLabels);
-    m_table->setSortingEnabled(false);
-
-    QList<LMSEntry> firstGroup;
-    QList<LMSEntry> secondGroup;
-    {
-        QMutexLocker locker(&m_dataMutex);
-        firstGroup = m_students + m_unlistedStudents;
-        secondGroup = m_nonRegisteredClickers + m_unlistedClickers;
-    }
-
-    // The rows are written with the sorting proxy let go of the model: it
-    // re-sorted every row after each cell, seconds at a lecture's size. Taken
-    // back, it sorts them once.
-    m_proxyModel->setSourceModel(nullptr);
-    m_model->setRowCount(static_cast<int>(firstGroup.size() + secondGroup.size()));
-    int row = writeRows(firstGroup, 0, true, lateFlag, accessFlag);
-    qCDebug(qxCategory) << "row=" << row;
-    row = writeRows(secondGroup, row, false, lateFlag, accessFlag);
-    qCDebug(qxCategory) << "row=" << row;
-    m_proxyModel->setSourceModel(m_model);
-
-    m_table->setSortingEnabled(true);
-    m_table->resizeRowsToContents();
-    m_table->horizontalHeader()->setSortIndicatorShown(true);
-    m_table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-    // An open window shows the rows at once, not at its next paint.
-    showTableOrEmptyView();
-    return true;
 }

@@ -4,12 +4,14 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QPainterPath>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
+class QStandardItem;
 class QStandardItemModel;
 class QVBoxLayout;
 class TableWidgetItem;
@@ -140,15 +143,30 @@ private:
     void resetAttendeeData();
     void startListUpdateWorker();
 
+    // The four attendee lists, and an attendee's place in them as one key.
+    enum class RosterList { Students, NonRegisteredClickers, UnlistedStudents, UnlistedClickers };
+    static quint64 rowKey(RosterList list, qsizetype position);
+
     // Data operations; callers hold m_dataMutex.
     LMSEntry entryFromJson(const QJsonObject &object, bool fromCheckIn) const;
     QString accessStateOf(const QJsonObject &object, const QString &userId) const;
     void countCheckIns(const QJsonArray &checkIns, bool lateFlag);
-    void applyCheckIn(const QJsonObject &checkIn);
+    // The key of the entry the check-in wrote.
+    quint64 applyCheckIn(const QJsonObject &checkIn);
     void loadParticipants();
 
     // Row writing (GUI thread, from list copies).
-    int writeRows(QList<LMSEntry> entries, int row, bool firstGroup, bool lateFlag, bool accessFlag);
+    struct KeyedEntry
+    {
+        quint64 key;
+        LMSEntry entry;
+    };
+    void rebuildAllRows(bool lateFlag, bool accessFlag);
+    void updateChangedRows(const std::vector<KeyedEntry> &changed, bool lateFlag, bool accessFlag);
+    int writeRows(const std::vector<KeyedEntry> &entries, int row, bool firstGroup, bool lateFlag, bool accessFlag);
+    QList<QStandardItem *> newRowCells() const;
+    void fillRowCells(const QList<QStandardItem *> &cells, const LMSEntry &e, int row, bool firstGroup, bool lateFlag,
+                      bool accessFlag) const;
     QString firstGroupStatus(const LMSEntry &e, bool lateFlag) const;
     QString secondGroupStatus(const LMSEntry &e, bool lateFlag) const;
 
@@ -181,8 +199,21 @@ private:
     // GUI thread: a roster came from the cloud in this class.
     bool m_rosterInfoReceived = false;
     QList<QJsonDocument> m_pendingCheckIns;
+    // How many of m_pendingCheckIns the lists hold; the entries they changed
+    // since the table last took them; the lists refilled since then.
+    qsizetype m_appliedCheckIns = 0;
+    QSet<quint64> m_changedEntries;
+    bool m_listsRefilled = true;
     qint32 m_checkedInCount = 0;
     qint32 m_notCheckedInCount = 0;
+
+    // GUI thread: the first cell of each attendee's row, by list key, so a
+    // check-in changes its row alone; the first group's row count and the
+    // flags the rows were written with.
+    QHash<quint64, QStandardItem *> m_rowCells;
+    int m_firstGroupRows = 0;
+    bool m_rowsLateFlag = false;
+    bool m_rowsAccessFlag = false;
 
     int m_tryLockTimeout = TRY_LOCK_TIMEOUT_VALUE;
     int m_rosterWaitInterval = ROSTER_WAIT_INTERVAL_MS;

@@ -25,12 +25,15 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -183,6 +186,35 @@ protected:
 
     clsSvgActionButton *button(const QString &key) const { return toolbar->m_actionButtons.value(key); }
 
+    // The instructor opens the attendance row and its roster.
+    clsRosterWindow *openRoster()
+    {
+        QTest::mouseClick(static_cast<QWidget *>(toolbar->m_svgButton[2]), Qt::LeftButton);
+        clsSvgActionButton *roster = button(QStringLiteral("ATTENDANCEACT.roster"));
+        EXPECT_TRUE(roster);
+        if (!roster)
+            return nullptr;
+        EXPECT_TRUE(waitUntil([&] { return roster->isVisible(); })) << "the attendance row did not open";
+        QTest::mouseClick(static_cast<QWidget *>(roster), Qt::LeftButton);
+        clsRosterWindow *window = toolbar->m_rosterWindow;
+        EXPECT_TRUE(waitUntil([&] { return window->isVisible(); })) << "the roster window did not open";
+        return window;
+    }
+
+    // The check-in time the roster shows for the first check-in of a check-in message.
+    static QString shownCheckInTime(const std::string &checkIns)
+    {
+        const QJsonObject sent = QJsonDocument::fromJson(QByteArray::fromStdString(checkIns))
+                                     .object()
+                                     .value(QStringLiteral("attendanceSessionCheckIns"))
+                                     .toArray()
+                                     .at(0)
+                                     .toObject();
+        return QDateTime::fromMSecsSinceEpoch(qint64(sent.value(QStringLiteral("checkInDate")).toDouble()))
+            .toLocalTime()
+            .toString(QStringLiteral("h:mm AP"));
+    }
+
     // A class whose open attendance counts 2 present and 5 absent; two
     // students the roster does not list check in from their phones.
     void checkInTwoStudentsOfAnOpenAttendance()
@@ -284,13 +316,8 @@ TEST_F(AttendanceCloud, AnOpenRosterShowsTheStudentsWhenTheRosterComesLate)
     startWithTheRosterRefused();
     ASSERT_FALSE(HasFatalFailure());
 
-    QTest::mouseClick(static_cast<QWidget *>(toolbar->m_svgButton[2]), Qt::LeftButton);
-    clsSvgActionButton *roster = button(QStringLiteral("ATTENDANCEACT.roster"));
-    ASSERT_TRUE(roster);
-    ASSERT_TRUE(waitUntil([&] { return roster->isVisible(); })) << "the attendance row did not open";
-    QTest::mouseClick(static_cast<QWidget *>(roster), Qt::LeftButton);
-    clsRosterWindow *window = toolbar->m_rosterWindow;
-    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); })) << "the roster window did not open";
+    clsRosterWindow *window = openRoster();
+    ASSERT_TRUE(window && !HasFailure());
     clsAttendanceEmptyView *empty = window->emptyView();
     ASSERT_TRUE(waitUntil([&] {
         return empty->isVisible() && empty->titleLabel()->text() == QStringLiteral("The roster could not\nbe loaded.");
@@ -317,24 +344,13 @@ TEST_F(AttendanceCloud, ACheckInKeepsTheStudentsNameAndTimeOnTheRoster)
     ASSERT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("2")));
 
     const std::string checkIns = attendance.checkIn(open.attendanceId, {"s-1"});
-    const QJsonObject sent = QJsonDocument::fromJson(QByteArray::fromStdString(checkIns))
-                                 .object()
-                                 .value(QStringLiteral("attendanceSessionCheckIns"))
-                                 .toArray()
-                                 .at(0)
-                                 .toObject();
-    const QString time = QDateTime::fromMSecsSinceEpoch(qint64(sent.value(QStringLiteral("checkInDate")).toDouble()))
-                             .toLocalTime()
-                             .toString(QStringLiteral("h:mm AP"));
+    const QString time = shownCheckInTime(checkIns);
     push(TestCloudAttendance::CHECK_IN_RESOURCE, checkIns);
     ASSERT_TRUE(waitForRow(QStringLiteral("1"), QStringLiteral("1")));
 
-    QTest::mouseClick(static_cast<QWidget *>(toolbar->m_svgButton[2]), Qt::LeftButton);
-    clsSvgActionButton *roster = button(QStringLiteral("ATTENDANCEACT.roster"));
-    ASSERT_TRUE(roster);
-    ASSERT_TRUE(waitUntil([&] { return roster->isVisible(); })) << "the attendance row did not open";
-    QTest::mouseClick(static_cast<QWidget *>(roster), Qt::LeftButton);
-    clsRosterTable *table = toolbar->m_rosterWindow->table();
+    clsRosterWindow *window = openRoster();
+    ASSERT_TRUE(window && !HasFailure());
+    clsRosterTable *table = window->table();
     const auto rowOf = [table](const QString &name) {
         const QAbstractItemModel *model = table->model();
         for (int row = 0; model && row < model->rowCount(); ++row) {
@@ -351,6 +367,86 @@ TEST_F(AttendanceCloud, ACheckInKeepsTheStudentsNameAndTimeOnTheRoster)
     EXPECT_EQ(table->model()->index(row, 1).data().toString().trimmed(), QStringLiteral("Present"));
     EXPECT_EQ(table->model()->index(row, 2).data().toString().trimmed(), time);
     EXPECT_GE(rowOf(QStringLiteral("Ng, Bo")), 0);
+}
+
+// The roster is open and sorted by check-in time when a student checks in
+// from a phone: that student's row shows the name and time of the check-in
+// and moves among the checked in, while the table keeps its sort and every
+// other row as it was (none written again).
+TEST_F(AttendanceCloud, ACheckInIntoAnOpenRosterChangesThatStudentsRowAlone)
+{
+    setAttendance({});
+    TestCloudAttendance::Attendance open = *attendance.attendance(openAttendance(0, 4));
+    open.roster = {{"p-1", "s-1", "Ann", "Lee"},
+                   {"p-2", "s-2", "Bo", "Ng"},
+                   {"p-3", "s-3", "Cy", "Oh"},
+                   {"p-4", "s-4", "Di", "Park"}};
+    attendance.addAttendance(open);
+    startWithSettings();
+    ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
+    ASSERT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("4")));
+
+    clsRosterWindow *window = openRoster();
+    ASSERT_TRUE(window && !HasFailure());
+    clsRosterTable *table = window->table();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model() && table->model()->rowCount() == 4; }))
+        << "the roster shows " << (table->model() ? table->model()->rowCount() : -1) << " rows";
+    QHeaderView *header = table->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
+    ASSERT_EQ(header->sortIndicatorSection(), 2) << "the click did not sort by check-in time";
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+
+    // Every row's cells as the table holds them, by the row's name.
+    const auto cellsByName = [window] {
+        QMap<QString, QList<const QStandardItem *>> cells;
+        const QStandardItemModel *model = window->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QList<const QStandardItem *> items;
+            for (int c = 0; c < model->columnCount(); ++c)
+                items << model->item(row, c);
+            cells.insert(model->item(row, 0)->text().trimmed(), items);
+        }
+        return cells;
+    };
+    const QMap<QString, QList<const QStandardItem *>> before = cellsByName();
+    QSignalSpy resets(window->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(window->model(), &QAbstractItemModel::rowsInserted);
+
+    const std::string checkIns = attendance.checkIn(open.attendanceId, {"s-3"});
+    const QString time = shownCheckInTime(checkIns);
+    push(TestCloudAttendance::CHECK_IN_RESOURCE, checkIns);
+    const QAbstractItemModel *view = table->model();
+    const auto rowOf = [view](const QString &name) {
+        for (int row = 0; row < view->rowCount(); ++row) {
+            if (view->index(row, 0).data().toString().trimmed() == name)
+                return row;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        const int row = rowOf(QStringLiteral("Oh, Cy"));
+        return row >= 0 && view->index(row, 1).data().toString().trimmed() == QStringLiteral("Present");
+    })) << "the roster does not show the check-in";
+
+    // Sorted by check-in time, the one student checked in comes before the
+    // three who have not (after them when the order is descending).
+    const int row = rowOf(QStringLiteral("Oh, Cy"));
+    EXPECT_EQ(row, order == Qt::AscendingOrder ? 0 : 3);
+    EXPECT_EQ(view->index(row, 2).data().toString().trimmed(), time);
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(resets.count(), 0) << "the check-in wrote the whole table again";
+    EXPECT_EQ(inserted.count(), 0);
+    const QMap<QString, QList<const QStandardItem *>> after = cellsByName();
+    EXPECT_EQ(after.keys(), before.keys());
+    for (const QString &name : {QStringLiteral("Lee, Ann"), QStringLiteral("Ng, Bo"), QStringLiteral("Park, Di")}) {
+        SCOPED_TRACE(s(name));
+        EXPECT_EQ(after.value(name), before.value(name)) << "the row's cells were made again";
+        const int shown = rowOf(name);
+        ASSERT_GE(shown, 0);
+        EXPECT_EQ(view->index(shown, 1).data().toString().trimmed(), QStringLiteral("Absent"));
+        EXPECT_EQ(view->index(shown, 2).data().toString().trimmed(), QStringLiteral("-"));
+    }
 }
 
 // The base hands a clicker's vote to the new toolbar before its init has

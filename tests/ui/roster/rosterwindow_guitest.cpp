@@ -154,35 +154,43 @@ TEST_F(RosterWindowTest, RowsShowNameStatusTimeAndColour)
          "Late", "#70580a", "late", true},
     };
     // clang-format on
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        rig.mainWindow.lateFlag = c.lateFlag;
-        clsRosterWindow window(nullptr);
-        deliverRosterInfo(window, rosterInfo({c.participant}));
-        if (!c.checkIn.isEmpty())
-            deliverRosterCheckIn(window, rosterCheckInEvent({c.checkIn}));
-        ASSERT_TRUE(window.loadRosterTableData(false));
-        ASSERT_EQ(window.model()->rowCount(), 1);
-        const QStandardItemModel *m = window.model();
-        const bool clickerRow = c.participant.value("lastName").toString().isEmpty();
-        // A check-in replaces the attendee with its own names.
-        const QString name = !clickerRow           ? QStringLiteral("Jones, Ann")
-                             : c.checkIn.isEmpty() ? QStringLiteral("CLICK1")
-                                                   : kRosterClicker;
-        EXPECT_EQ(m->item(0, 0)->text(), clsRosterWindow::FIRST_COLUMN_PREFIX + name);
-        EXPECT_EQ(m->item(0, 1)->text(), c.status);
-        EXPECT_EQ(m->item(0, 1)->foreground().color().name(), c.colour);
-        EXPECT_EQ(m->item(0, 1)->icon().isNull(), c.icon == nullptr);
-        if (c.icon) {
-            const QIcon expected(QStringLiteral(":/resources/images/%1-status-iconV2.svg").arg(c.icon));
-            EXPECT_EQ(m->item(0, 1)->icon().pixmap(14).toImage(), expected.pixmap(14).toImage());
+    // A check-in is written into a row already shown as well as into the
+    // rows of a roster first written with it.
+    for (const bool rowShownFirst : {false, true})
+        for (const Case &c : cases) {
+            if (rowShownFirst && c.checkIn.isEmpty())
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (rowShownFirst ? ", into the shown row" : ""));
+            rig.mainWindow.lateFlag = c.lateFlag;
+            clsRosterWindow window(nullptr);
+            deliverRosterInfo(window, rosterInfo({c.participant}));
+            if (rowShownFirst)
+                ASSERT_TRUE(window.loadRosterTableData(false));
+            if (!c.checkIn.isEmpty())
+                deliverRosterCheckIn(window, rosterCheckInEvent({c.checkIn}));
+            ASSERT_TRUE(window.loadRosterTableData(false));
+            ASSERT_EQ(window.model()->rowCount(), 1);
+            const QStandardItemModel *m = window.model();
+            const bool clickerRow = c.participant.value("lastName").toString().isEmpty();
+            // A check-in replaces the attendee with its own names.
+            const QString name = !clickerRow           ? QStringLiteral("Jones, Ann")
+                                 : c.checkIn.isEmpty() ? QStringLiteral("CLICK1")
+                                                       : kRosterClicker;
+            EXPECT_EQ(m->item(0, 0)->text(), clsRosterWindow::FIRST_COLUMN_PREFIX + name);
+            EXPECT_EQ(m->item(0, 1)->text(), c.status);
+            EXPECT_EQ(m->item(0, 1)->foreground().color().name(), c.colour);
+            EXPECT_EQ(m->item(0, 1)->icon().isNull(), c.icon == nullptr);
+            if (c.icon) {
+                const QIcon expected(QStringLiteral(":/resources/images/%1-status-iconV2.svg").arg(c.icon));
+                EXPECT_EQ(m->item(0, 1)->icon().pixmap(14).toImage(), expected.pixmap(14).toImage());
+            }
+            EXPECT_EQ(m->item(0, 2)->text().trimmed(),
+                      c.withTime ? rosterLocalTime(kRosterCheckIn) : QStringLiteral("-"));
+            for (int col = 0; col < 3; ++col) {
+                EXPECT_EQ(m->item(0, col)->textAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
+                EXPECT_FALSE(m->item(0, col)->isEditable());
+            }
         }
-        EXPECT_EQ(m->item(0, 2)->text().trimmed(), c.withTime ? rosterLocalTime(kRosterCheckIn) : QStringLiteral("-"));
-        for (int col = 0; col < 3; ++col) {
-            EXPECT_EQ(m->item(0, col)->textAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
-            EXPECT_FALSE(m->item(0, col)->isEditable());
-        }
-    }
 }
 
 TEST_F(RosterWindowTest, StatusIconsAreDistinctPictures)
@@ -212,6 +220,32 @@ TEST_F(RosterWindowTest, ViewOrdersCommaNamesFirstThenByName)
         names << row.section('|', 0, 0).trimmed();
     EXPECT_EQ(names, (QStringList{"Jones, Ann", "smith, bob", "AAAA", "Smith"}));
     EXPECT_TRUE(window.table()->horizontalHeader()->isSortIndicatorShown());
+}
+
+// A student the roster does not list checks in while the roster is shown:
+// the new row takes its place in the view's order and the shown rows stay.
+TEST_F(RosterWindowTest, AnUnlistedStudentsCheckInAddsOneRowInItsPlace)
+{
+    clsRosterWindow window(nullptr);
+    QJsonObject clicker = rosterAttendee("c-1", kRosterClicker, "", "-");
+    clicker.insert("nonRegisteredClickerId", "CLICK1");
+    deliverRosterInfo(window, rosterInfo({rosterAttendee("u-1", "Ann", "Jones", "-"), clicker}));
+    window.show();
+    ASSERT_TRUE(window.loadRosterTableData(false));
+    ASSERT_EQ(rosterViewRows(window).size(), 2);
+    const QStandardItem *ann = window.model()->item(0, 0);
+    QSignalSpy resets(window.model(), &QAbstractItemModel::modelReset);
+
+    deliverRosterCheckIn(window,
+                         rosterCheckInEvent({rosterAttendee("u-9", "Bea", "Adams", "present", kRosterCheckIn)}));
+    const QStringList rows = rosterViewRows(window);
+    ASSERT_EQ(rows.size(), 3) << rows.join(" / ").toStdString();
+    EXPECT_EQ(rows.at(0), clsRosterWindow::FIRST_COLUMN_PREFIX + "Adams, Bea|Present|"
+                              + clsRosterWindow::THIRD_COLUMN_PREFIX + rosterLocalTime(kRosterCheckIn));
+    EXPECT_TRUE(rows.at(1).startsWith(clsRosterWindow::FIRST_COLUMN_PREFIX + "Jones, Ann|"));
+    EXPECT_TRUE(rows.at(2).startsWith(clsRosterWindow::FIRST_COLUMN_PREFIX + "CLICK1|"));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(window.model()->item(0, 0), ann);
 }
 
 TEST_F(RosterWindowTest, AccessCellsFollowTheFlagAndGroup)

@@ -79,12 +79,12 @@ int clsErrorMask::textAlpha(int frame) const
 void clsErrorMask::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
+    if (m_paintingBackdrop)
+        return;
     const QColor background = clsNotificationBox::themeColor(QStringLiteral("network/error/background"));
     QColor text = clsNotificationBox::themeColor(QStringLiteral("network/error/text"));
     text.setAlpha(textAlpha(m_frame));
 
-    if (m_paintingBackdrop)
-        return;
     QPainter painter(this);
     paintBackdrop(painter);
     painter.fillRect(rect(), QBrush(background));

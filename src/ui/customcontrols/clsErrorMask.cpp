@@ -23,7 +23,10 @@ clsErrorMask::clsErrorMask(QWidget *parent)
 {
     hide();
     setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Not WA_TranslucentBackground: a child is drawn over its toolbar
+    // without it, and as a native child it would get a window of its own
+    // depth that the toolbar's drawing never reaches, leaving on screen a
+    // toolbar that looks live but stands still.
     m_frame = 0;
     populateAlpha(FRAME_RATE, M_PI / FRAME_RATE);
 
@@ -76,15 +79,32 @@ int clsErrorMask::textAlpha(int frame) const
 void clsErrorMask::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
+    if (m_paintingBackdrop)
+        return;
     const QColor background = clsNotificationBox::themeColor(QStringLiteral("network/error/background"));
     QColor text = clsNotificationBox::themeColor(QStringLiteral("network/error/text"));
     text.setAlpha(textAlpha(m_frame));
 
     QPainter painter(this);
+    paintBackdrop(painter);
     painter.fillRect(rect(), QBrush(background));
     painter.setFont(m_font);
     painter.setPen(text);
     painter.drawText(notificationTextRect(), Qt::AlignCenter, NOTIFICATION_TEXT);
+}
+
+void clsErrorMask::paintBackdrop(QPainter &painter)
+{
+    // Once any window of the toolbar asked for its native id, each of the
+    // toolbar's children is a window of its own, this one too: the window
+    // system draws nothing of the toolbar under it, so it draws the toolbar
+    // itself, as it stands at this frame, beneath its fill.
+    QWidget *toolbar = parentWidget();
+    if (!toolbar || !internalWinId())
+        return;
+    m_paintingBackdrop = true;
+    toolbar->render(&painter, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    m_paintingBackdrop = false;
 }
 
 void clsErrorMask::moveEvent(QMoveEvent *event)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QMoveEvent;
+class QPainter;
 class QPaintEvent;
 class clsNotificationBox;
 
@@ -73,6 +74,8 @@ private slots:
     void handleNoticeBoxClosed();
 
 private:
+    void paintBackdrop(QPainter &painter);
+
     QTimer m_pulseTimer;
     int m_frame = 0;
     QList<int> m_alphaTable;
@@ -82,4 +85,6 @@ private:
     // of the connection cancels it.
     QTimer m_noticeHideTimer;
     int m_reconnectedNoticeMs = RECONNECTED_NOTICE_MS;
+    // Set while the toolbar under the overlay is drawn into it.
+    bool m_paintingBackdrop = false;
 };

@@ -925,6 +925,7 @@ protected slots:
                                                                       QJsonArray questionsConfidences) override;
     void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState, QString stateDescription,
                                   QDateTime stateChangeTime) override;
+    void handleNetworkOperationSuspensionCancelled() override;
     void handleScreenChange() override;
 private:
     // After a notice of the toolbar's is shown: the notice that the sign-in

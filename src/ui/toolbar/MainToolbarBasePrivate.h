@@ -121,5 +121,8 @@ public:
     // ---- A resumed class
     QList<MainToolbarBase::ResumedParticipant> resumedParticipants;
     int reconnectQuizRefetchDelayMs = MainToolbarBase::RECONNECT_QUIZ_REFETCH_DELAY_MS;
+    // The instructor closed the connection-loss notice: the overlay stays
+    // away until the connection is back.
+    bool networkWaitCancelled = false;
     QList<clsQuestionResults *> recordsReplacedOnResume;
 };

@@ -444,6 +444,7 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
 {
     const int state = int(newState);
     if (state == 0) {
+        d->networkWaitCancelled = false;
         if (!m_errorMask || !m_errorMask->isVisible())
             return;
         qCCritical(qxCategory) << "handleNetworkStateChange"
@@ -470,6 +471,12 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         qCWarning(qxCategory) << "handleNetworkStateChange" << state << "already visible" << stateDescription;
         return;
     }
+    // Each failed attempt of the same outage reports it again: once the
+    // instructor chose not to wait, the toolbar stays theirs.
+    if (d->networkWaitCancelled) {
+        qCWarning(qxCategory) << "handleNetworkStateChange" << state << "not waiting" << stateDescription;
+        return;
+    }
     qCWarning(qxCategory) << "handleNetworkStateChange" << state << "showing" << stateDescription << stateChangeTime;
     if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown())
         m_pollCountdownWidget->pauseTimer();
@@ -481,6 +488,16 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         m_errorMask->handleShow();
     placeNoticesBeside(this);
     keepSignInEndedNoticeOnTop();
+}
+
+void MainToolbarBase::handleNetworkOperationSuspensionCancelled()
+{
+    MainToolbarMotion::handleNetworkOperationSuspensionCancelled();
+    d->networkWaitCancelled = true;
+    // The countdown held for the outage runs on with the toolbar: the
+    // reconnection that would resume it finds no overlay up.
+    if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown())
+        m_pollCountdownWidget->resumeTimer();
 }
 
 void MainToolbarBase::keepSignInEndedNoticeOnTop()

@@ -7,7 +7,11 @@
 #include "ToolbarCountdownCloud.h"
 
 #include "data/clsQuestionResults.h"
+#include "ui/customcontrols/clsErrorMask.h"
+#include "ui/customcontrols/clsNotificationBox.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
+#include "util/clsNetworkErrorManager.h"
 
 #include "support/QtText.h"
 
@@ -119,6 +123,47 @@ TEST_F(ClassCountdown, AQuickStartQuizOfACountdownCourseCountsDownFromTheCourses
         EXPECT_FALSE(rig.base.activities.activity(quizId)->ended);
     }
     EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_QUIZOPEN);
+}
+
+// The connection lost as the network-error manager reports it, mid-poll.
+class ClassCountdownOutage : public ClassCountdown
+{
+protected:
+    // Made before the toolbar, whose set-up listens to it.
+    clsNetworkErrorManager networkErrors;
+
+    void reportOutage()
+    {
+        networkErrors.recordEvent(clsNetworkErrorEvent::NEM_STATE_SOCKET_DISCONNECTED,
+                                  QStringLiteral("Socket disconnected"));
+    }
+};
+
+// Closing the overlay's notice hands the toolbar back: the countdown held
+// for the outage runs out and ends the poll, and the same outage reported
+// again leaves the toolbar uncovered; after the connection came back, a new
+// loss covers it again.
+TEST_F(ClassCountdownOutage, ClosingTheOutageNoticeHandsBackTheToolbarWithItsCountdownRunning)
+{
+    ASSERT_TRUE(startClass("COUNT_DOWN"));
+    const std::string questionId = startPoll();
+    ASSERT_FALSE(questionId.empty());
+    auto *overlay = toolbar->findChild<clsErrorMask *>();
+    ASSERT_TRUE(overlay);
+
+    reportOutage();
+    ASSERT_TRUE(overlay->isVisible());
+    ASSERT_TRUE(overlay->noticeBox()->isVisible());
+    overlay->noticeBox()->closeButton()->click();
+    EXPECT_FALSE(overlay->isVisible());
+    expectPollRunsOut(questionId);
+
+    reportOutage();
+    EXPECT_FALSE(overlay->isVisible()) << "the same outage covered the toolbar again";
+
+    networkErrors.assertNormal();
+    reportOutage();
+    EXPECT_TRUE(overlay->isVisible()) << "a new loss of the connection was not shown";
 }
 
 } // namespace

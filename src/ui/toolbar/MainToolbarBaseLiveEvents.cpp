@@ -44,6 +44,11 @@ namespace {
 const QString kBaseLiveEventsRemoteEvents = QStringLiteral("remoteEvents");
 const QString kBaseLiveEventsAttendanceId = QStringLiteral("attendanceId");
 
+// A tally of more distinct answers than this is logged by its counts: the
+// whole of a lecture's tally, once a second, would hold the GUI thread and
+// fill the log.
+constexpr int kLoggedTallyAnswers = 50;
+
 } // namespace
 
 struct MainToolbarBase::LiveEventsTally
@@ -126,14 +131,18 @@ void MainToolbarBase::processAnswerEvent(QJsonDocument answerEvent)
         processAnswerEventOnQuiz(answerEvent);
         return;
     }
-    qCDebug(qxCategory).noquote() << "processAnswerEvent(): answerEvent=" << ToolbarLogScrub::document(answerEvent);
-
     LiveEventsTally tally;
     int unused = 0;
     clsVellSocketJsonParser parser;
     tally.answerBody = parser.answerBody(m_courseSession->questionType(), tally.answers, tally.answersSecond,
                                          tally.questionId, tally.found, tally.answerCount, unused, tally.resultIdMap,
                                          tally.answerType, tally.questionObj, answerEvent);
+    if (tally.answers.size() + tally.answersSecond.size() <= kLoggedTallyAnswers)
+        qCDebug(qxCategory).noquote() << "processAnswerEvent(): answerEvent=" << ToolbarLogScrub::document(answerEvent);
+    else
+        qCDebug(qxCategory).noquote() << "processAnswerEvent(): question" << ToolbarLogScrub::text(tally.questionId)
+                                      << "answers" << tally.answerCount << "distinct" << tally.answers.size()
+                                      << tally.answersSecond.size();
     publishPollTally(tally, liveEventsGradesCloudShortAnswers());
 }
 

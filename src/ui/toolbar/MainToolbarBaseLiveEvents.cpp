@@ -49,6 +49,19 @@ const QString kBaseLiveEventsAttendanceId = QStringLiteral("attendanceId");
 // fill the log.
 constexpr int kLoggedTallyAnswers = 50;
 
+// The entries of a tally's lists (answers, buckets, results), whatever their form.
+qsizetype tallyEntries(const QJsonObject &question)
+{
+    qsizetype entries = 0;
+    for (auto it = question.constBegin(); it != question.constEnd(); ++it) {
+        if (it.value().isArray())
+            entries += it.value().toArray().size();
+        else if (it.value().isObject())
+            entries += it.value().toObject().size();
+    }
+    return entries;
+}
+
 } // namespace
 
 struct MainToolbarBase::LiveEventsTally
@@ -137,12 +150,12 @@ void MainToolbarBase::processAnswerEvent(QJsonDocument answerEvent)
     tally.answerBody = parser.answerBody(m_courseSession->questionType(), tally.answers, tally.answersSecond,
                                          tally.questionId, tally.found, tally.answerCount, unused, tally.resultIdMap,
                                          tally.answerType, tally.questionObj, answerEvent);
-    if (tally.answers.size() + tally.answersSecond.size() <= kLoggedTallyAnswers)
+    const qsizetype entries = tallyEntries(tally.questionObj);
+    if (entries <= kLoggedTallyAnswers)
         qCDebug(qxCategory).noquote() << "processAnswerEvent(): answerEvent=" << ToolbarLogScrub::document(answerEvent);
     else
         qCDebug(qxCategory).noquote() << "processAnswerEvent(): question" << ToolbarLogScrub::text(tally.questionId)
-                                      << "answers" << tally.answerCount << "distinct" << tally.answers.size()
-                                      << tally.answersSecond.size();
+                                      << "answers" << tally.answerCount << "entries" << entries;
     publishPollTally(tally, liveEventsGradesCloudShortAnswers());
 }
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "ChartViewRig.h"
+#include "support/LogCapture.h"
 #include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
 
 #include <QApplication>
-#include <QAtomicInt>
 #include <QMap>
 #include <QPointer>
 #include <QScrollBar>
@@ -62,25 +62,6 @@ void wheelDown(QWidget *widget, int notches)
     }
 }
 
-// Counts the messages logged while it lives (the debug log's lines when
-// the log file is on).
-class LoggedLines
-{
-public:
-    LoggedLines()
-    {
-        s_count = 0;
-        s_previous = qInstallMessageHandler(&LoggedLines::count);
-    }
-    ~LoggedLines() { qInstallMessageHandler(s_previous); }
-    int lines() const { return s_count.loadRelaxed(); }
-
-private:
-    static void count(QtMsgType, const QMessageLogContext &, const QString &) { s_count.ref(); }
-    static inline QAtomicInt s_count;
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
 // The lines logged as an open list of the type follows a tally of that many
 // distinct answers with a new count each.
 int linesOfATally(int type, int answers)
@@ -92,10 +73,10 @@ int linesOfATally(int type, int answers)
     for (auto &bucket : next)
         bucket.second = 2;
     retally(*q, next);
-    LoggedLines logged;
+    LogCapture logged;
     rig.view->handleQuestionData(q.get(), 0, false);
     EXPECT_GE(rig.view->barChart()->horizontalBars().size(), answers);
-    return logged.lines();
+    return int(logged.lines().size());
 }
 
 } // namespace

@@ -311,13 +311,9 @@ void clsQuestionGrade::updateToBarData(clsVellBarData *bar, bool caseInsensitive
     const bool isShortAnswer = m_questionType == clsQuestionTypes::POLL_QUESTION_SA;
     const bool caseSensitive = featureFlag && !caseInsensitive && isShortAnswer;
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    qDebug().noquote() << "m_correctAnswerData=" << m_correctAnswerData
-                       << ", isSaCaseSensitiveQuestion=" << (caseSensitive ? "true" : "false");
-
     bool correct = m_correctAnswerData.contains(label, cs);
     if (!correct && bar->m_isQuiz)
         correct = m_correctAnswerOtherResponse.contains(label, Qt::CaseInsensitive);
-    qDebug().noquote() << label << "corr count" << n << "isCorrect?" << correct;
 
     if (!correct && bar->isOther() && m_correctAnswerOther) {
         qDebug().noquote() << "adjusted correct (other)" << label;
@@ -341,7 +337,6 @@ void clsQuestionGrade::updateToBarData(clsVellBarData *bar, bool caseInsensitive
         // A question with a single correct answer shows no best marking.
         bar->setPreferred(n >= 2 ? preferred : clsVellBarData::PREFERRED_NA);
     } else {
-        qDebug().noquote() << "incorrect" << label;
         bar->setIncorrect(n < 1);
     }
 

@@ -297,8 +297,6 @@ bool clsVellBarChart::addBar(clsVellBarData *barData)
                                << "null data";
         return false;
     }
-    qCDebug(qxCategory) << "addBar"
-                        << "adding bar with label: " << barData->getLabel();
     barData->setParent(this);
     if (replaceBarRecord(barData))
         return false;

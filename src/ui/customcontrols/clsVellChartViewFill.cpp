@@ -113,9 +113,6 @@ void clsVellChartView::logAnswerBody() const
     if (body)
         qCDebug(qxCategory) << "answer body" << body->questionId << "responses:" << body->count
                             << "buckets:" << body->questionAnswerBuckets.size();
-    const Answers &answers = m_question->getAnswers();
-    for (auto it = answers.cbegin(); it != answers.cend(); ++it)
-        qCDebug(qxCategory).noquote() << "key: " << it.key() << " value: " << it.value();
 }
 
 // The instructor's own answer is offered on quiz charts that do not show it
@@ -152,8 +149,9 @@ int clsVellChartView::addTextAnswerBars(const QStringList &keys, clsVellBarData:
             bar = m_barChart->getBarData(bucket.bucketLabel);
         } else {
             bar = new clsVellBarData(false, this, formula);
-            bar->setDatatype(type);
-            bar->setQuestionType(static_cast<clsQuestionTypes::POLL_QUESTION_TYPE>(questionType));
+            // A new record is of its kind from the start: there is no switch to log, row by row.
+            bar->m_datatype = type;
+            bar->m_questionType = static_cast<clsQuestionTypes::POLL_QUESTION_TYPE>(questionType);
             bar->m_isQuiz = quizFlag;
             bar->m_label = bucket.bucketLabel;
             bar->setCount(bucket.countValue);

@@ -43,14 +43,10 @@ const char *courseBoolText(bool value)
 IMainToolbarWindow *MainWindow::getToolbar()
 {
     // Reached from worker threads as well; it only reads the two pointers.
+    // Asked for by every row a results list makes: it logs nothing.
     MainWindow *window = MainWindow::g_singleton ? MainWindow::g_singleton : this;
-    if (clsVellClassInfo::isCourseTypeEventStatic) {
-        qCDebug(qxCategory).noquote() << "getToolbar"
-                                      << "event toolbar";
+    if (clsVellClassInfo::isCourseTypeEventStatic)
         return window->eventToolbar();
-    }
-    qCDebug(qxCategory).noquote() << "getToolbar"
-                                  << "course toolbar";
     return window->mainToolbar();
 }
 

@@ -44,6 +44,24 @@ namespace {
 const QString kBaseLiveEventsRemoteEvents = QStringLiteral("remoteEvents");
 const QString kBaseLiveEventsAttendanceId = QStringLiteral("attendanceId");
 
+// A tally of more distinct answers than this is logged by its counts: the
+// whole of a lecture's tally, once a second, would hold the GUI thread and
+// fill the log.
+constexpr int kLoggedTallyAnswers = 50;
+
+// The entries of a tally's lists (answers, buckets, results), whatever their form.
+qsizetype tallyEntries(const QJsonObject &question)
+{
+    qsizetype entries = 0;
+    for (auto it = question.constBegin(); it != question.constEnd(); ++it) {
+        if (it.value().isArray())
+            entries += it.value().toArray().size();
+        else if (it.value().isObject())
+            entries += it.value().toObject().size();
+    }
+    return entries;
+}
+
 } // namespace
 
 struct MainToolbarBase::LiveEventsTally
@@ -126,14 +144,18 @@ void MainToolbarBase::processAnswerEvent(QJsonDocument answerEvent)
         processAnswerEventOnQuiz(answerEvent);
         return;
     }
-    qCDebug(qxCategory).noquote() << "processAnswerEvent(): answerEvent=" << ToolbarLogScrub::document(answerEvent);
-
     LiveEventsTally tally;
     int unused = 0;
     clsVellSocketJsonParser parser;
     tally.answerBody = parser.answerBody(m_courseSession->questionType(), tally.answers, tally.answersSecond,
                                          tally.questionId, tally.found, tally.answerCount, unused, tally.resultIdMap,
                                          tally.answerType, tally.questionObj, answerEvent);
+    const qsizetype entries = tallyEntries(tally.questionObj);
+    if (entries <= kLoggedTallyAnswers)
+        qCDebug(qxCategory).noquote() << "processAnswerEvent(): answerEvent=" << ToolbarLogScrub::document(answerEvent);
+    else
+        qCDebug(qxCategory).noquote() << "processAnswerEvent(): question" << ToolbarLogScrub::text(tally.questionId)
+                                      << "answers" << tally.answerCount << "entries" << entries;
     publishPollTally(tally, liveEventsGradesCloudShortAnswers());
 }
 

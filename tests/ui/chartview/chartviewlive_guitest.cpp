@@ -1,10 +1,11 @@
 // Answer lists that follow a live tally: each new tally changes the rows that
-// changed, keeps where the instructor scrolled, and a new question opens at
-// the top of its answers.
+// changed, keeps where the instructor scrolled, logs no line per answer, and
+// a new question opens at the top of its answers.
 
 #include <gtest/gtest.h>
 
 #include "ChartViewRig.h"
+#include "support/LogCapture.h"
 #include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
 
 #include <QApplication>
@@ -61,7 +62,36 @@ void wheelDown(QWidget *widget, int notches)
     }
 }
 
+// The lines logged as an open list of the type follows a tally of that many
+// distinct answers with a new count each.
+int linesOfATally(int type, int answers)
+{
+    ChartViewRig rig;
+    auto q = record(type, manyAnswers(answers));
+    rig.view->handleQuestionData(q.get(), 0, false);
+    Buckets next = manyAnswers(answers);
+    for (auto &bucket : next)
+        bucket.second = 2;
+    retally(*q, next);
+    LogCapture logged;
+    rig.view->handleQuestionData(q.get(), 0, false);
+    EXPECT_GE(rig.view->barChart()->horizontalBars().size(), answers);
+    return int(logged.lines().size());
+}
+
 } // namespace
+
+// A lecture's tally comes every second: a line per answer would hold the GUI
+// thread and fill the log.
+TEST(ChartViewLive, ATallyOfAThousandAnswersLogsNoMoreThanOneOfTen)
+{
+    for (const int type : {int(Q::POLL_QUESTION_NUMERIC), int(Q::POLL_QUESTION_SA), int(Q::POLL_QUESTION_STEM)}) {
+        SCOPED_TRACE(type);
+        const int few = linesOfATally(type, 10);
+        const int many = linesOfATally(type, 1000);
+        EXPECT_EQ(many, few) << "the lines logged grow with the answers";
+    }
+}
 
 TEST(ChartViewLive, ATallyKeepsTheRowsOfAnswersStillThereAndDropsTheOthers)
 {

@@ -59,6 +59,20 @@ QJsonDocument liveEventsQuizAnswer(const QString &questionId, int responseCount)
     return QJsonDocument(QJsonObject{{QStringLiteral("questions"), QJsonArray{question}}});
 }
 
+// A numeric question's tally of that many distinct answers, one each.
+QJsonDocument liveEventsNumericTally(int answers)
+{
+    QJsonObject buckets;
+    for (int i = 1; i <= answers; ++i)
+        buckets.insert(QStringLiteral("k%1").arg(i), QJsonObject{{QStringLiteral("bucketLabel"), QString::number(i)},
+                                                                 {QStringLiteral("countValue"), 1}});
+    const QJsonObject question{{QStringLiteral("questionId"), QStringLiteral("q1")},
+                               {QStringLiteral("answerType"), QStringLiteral("NUMERIC_ANSWER")},
+                               {QStringLiteral("responseCount"), answers},
+                               {QStringLiteral("questionAnswerBuckets"), buckets}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("questions"), QJsonArray{question}}});
+}
+
 } // namespace
 
 TEST(LiveEventsWindows, LowerWindowsSizeTheToolbar)
@@ -135,6 +149,26 @@ TEST(LiveEventsWindows, QuizAnswersSetTheRespondentCountAndReachTheResults)
     // A document without a question names nothing and changes nothing.
     toolbar.processAnswerEvent(QJsonDocument(QJsonObject{{QStringLiteral("questions"), QJsonArray{}}}));
     EXPECT_EQ(respondent.count(), 2);
+}
+
+// A lecture's tally comes every second: logged whole, it would hold the GUI
+// thread and fill the log.
+TEST(LiveEventsWindows, ABigClassTallyIsLoggedByItsCountsAndASmallOneWhole)
+{
+    LiveEventsWindowsToolbar toolbar;
+    toolbar.startSession();
+    const struct
+    {
+        int answers;
+        bool whole;
+    } cases[] = {{5, true}, {1000, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answers);
+        LogCapture log;
+        toolbar.processAnswerEvent(liveEventsNumericTally(c.answers));
+        EXPECT_EQ(log.anyContains(QStringLiteral("\"bucketLabel\":\"%1\"").arg(c.answers)), c.whole);
+        EXPECT_EQ(log.anyContains(QStringLiteral("answers %1 entries %1").arg(c.answers)), !c.whole);
+    }
 }
 
 TEST(LiveEventsWindows, GeolocationChangesFromTheSessionSocketTakeAnyIds)

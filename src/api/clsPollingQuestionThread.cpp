@@ -76,6 +76,21 @@ int Thread::pendingCount()
     return workerCount() + m_lateCreationEnds.pendingCount();
 }
 
+void Thread::retireWhenSettled()
+{
+    const int pending = pendingCount();
+    if (pending == 0) {
+        deleteLater();
+        return;
+    }
+    if (!m_retiring)
+        qCWarning(qxCategory).noquote() << "clsPollingQuestionThread"
+                                        << "kept after its class session for" << pending
+                                        << "creations or their ends still on their way";
+    m_retiring = true;
+    QTimer::singleShot(LATE_ANSWER_CHECK_MS, this, &Thread::retireWhenSettled);
+}
+
 void Thread::startWorker(clsPollingQuestionWorker *workObject)
 {
     qCDebug(qxCategory).noquote() << "startWorker"

@@ -38,6 +38,9 @@ public:
     // Workers not yet deleted (a task under way, or a late answer awaited)
     // and ends of late creations the cloud has not taken yet.
     int pendingCount();
+    // Let go by its class session: deleted once nothing is pending (a
+    // creation under way may still answer, a late creation's end is tried).
+    void retireWhenSettled();
     // Tests shorten how long a late creation's end is tried again.
     void setLateCreationEndGiveUpMs(int ms) { m_lateCreationEnds.setGiveUpAfter(ms); }
     void setLateCreationEndRetryDelays(int firstMs, int maxMs) { m_lateCreationEnds.setRetryDelays(firstMs, maxMs); }
@@ -90,4 +93,5 @@ private:
     // application's, which outlives this object).
     QPointer<clsVellConnectionManager> m_connectionManager;
     clsClassEndRequests m_lateCreationEnds{QString(), QString()};
+    bool m_retiring = false;
 };

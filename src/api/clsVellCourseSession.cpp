@@ -302,7 +302,8 @@ bool clsVellCourseSession::_StopSession()
     if (m_pollingThread) {
         disconnect(m_pollingThread, &clsPollingQuestionThread::on_taskCompleted, this,
                    &clsVellCourseSession::handleCompletedPollingWorker);
-        m_pollingThread->deleteLater();
+        // What its workers made after the end is still heard of and ended.
+        m_pollingThread->retireWhenSettled();
         m_pollingThread = nullptr;
     }
     return true;

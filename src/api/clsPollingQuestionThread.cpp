@@ -83,10 +83,14 @@ void Thread::retireWhenSettled()
         deleteLater();
         return;
     }
-    if (!m_retiring)
+    if (!m_retiring) {
         qCWarning(qxCategory).noquote() << "clsPollingQuestionThread"
                                         << "kept after its class session for" << pending
                                         << "creations or their ends still on their way";
+        QMutexLocker locker(&m_mutex);
+        for (clsPollingQuestionWorker *worker : std::as_const(m_workers))
+            worker->setClassEnded();
+    }
     m_retiring = true;
     QTimer::singleShot(LATE_ANSWER_CHECK_MS, this, &Thread::retireWhenSettled);
 }

@@ -5,14 +5,12 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QPointer>
+#include <QStringList>
 #include <QThread>
 
-#include <memory>
-
-// Complete types: receivers connect to the signals, which carry both.
 #include "api/clsClassEndRequests.h"
+// Complete types: receivers connect to the signals, which carry both.
 #include "api/clsPollingQuestionWorker.h"
 #include "api/clsQuestionV8.h"
 
@@ -38,8 +36,9 @@ public:
     // Workers not yet deleted (a task under way, or a late answer awaited)
     // and ends of late creations the cloud has not taken yet.
     int pendingCount();
-    // Let go by its class session: deleted once nothing is pending (a
-    // creation under way may still answer, a late creation's end is tried).
+    // Let go by its class session, whose class ended: deleted once nothing
+    // is pending (a creation under way may still answer, a late creation's
+    // end is tried); its workers offer the instructor nothing from now on.
     void retireWhenSettled();
     // Tests shorten how long a late creation's end is tried again.
     void setLateCreationEndGiveUpMs(int ms) { m_lateCreationEnds.setGiveUpAfter(ms); }

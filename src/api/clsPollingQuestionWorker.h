@@ -94,6 +94,10 @@ public:
     // Any thread: late answers of timed-out creations still awaited. The
     // worker is kept until there are none.
     int lateCreationsAwaited() const { return m_lateCreationsAwaited.load(); }
+    // Any thread: the task's class has ended. What its creation under way
+    // makes is still read, but no dialog is offered: what would ask the
+    // instructor ends the task as a cancel does.
+    void setClassEnded() { m_classEnded.store(true); }
     // The request that ends what a late creation made (an activity or a
     // question), with the token of the moment it is built; null while not
     // signed in. GUI thread.
@@ -392,6 +396,7 @@ protected:
     int m_lostCreationEndRetryMs = LOST_CREATION_END_RETRY_MS;
     bool m_leftOpenNoticeShown = false;
     std::atomic_int m_lateCreationsAwaited{0};
+    std::atomic_bool m_classEnded{false};
     int m_lateCreationWaitMs = LATE_CREATION_WAIT_MS;
 };
 

@@ -66,6 +66,7 @@ void clsClassEndRequests::addRequest(Kind kind, const QByteArray &method, const 
     request->method = method;
     request->body = body;
     request->build = std::move(build);
+    request->added.start();
     m_requests.push_back(std::move(request));
     if (m_held) {
         qCDebug(qxCategory).noquote() << "clsClassEndRequests" << kindName(kind) << "held";
@@ -219,9 +220,19 @@ void clsClassEndRequests::scheduleRetry()
 void clsClassEndRequests::retryDue()
 {
     for (const auto &request : m_requests) {
-        if (!request->taken && !request->refusedForGood && !request->reply)
+        if (!request->taken && !request->refusedForGood && !request->reply && !givenUp(*request))
             send(*request);
     }
+}
+
+bool clsClassEndRequests::givenUp(Request &request) const
+{
+    if (m_giveUpAfterMs <= 0 || !request.added.hasExpired(m_giveUpAfterMs))
+        return false;
+    request.refusedForGood = true;
+    qCCritical(qxCategory).noquote() << "clsClassEndRequests" << kindName(request.kind) << "not taken in"
+                                     << m_giveUpAfterMs << "ms, given up";
+    return true;
 }
 
 bool clsClassEndRequests::takenBy(Kind kind, QNetworkReply::NetworkError error, const QByteArray &body)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -78,6 +79,9 @@ public:
     // Tests shorten the intervals; the delay in use starts again from firstMs.
     void setRetryDelays(int firstMs, int maxMs);
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
+    // A request the cloud has not taken this long after it was added is
+    // given up at its next try (logged); 0, the default, never gives up.
+    void setGiveUpAfter(int ms) { m_giveUpAfterMs = ms; }
 
 signals:
     // Each answer of each try, after it was judged.
@@ -104,12 +108,15 @@ private:
         QPointer<QNetworkReply> reply;
         bool taken = false;
         bool refusedForGood = false;
+        QElapsedTimer added;
     };
 
     void send(Request &request);
     void handleFinished(QNetworkReply *reply);
     void scheduleRetry();
     void retryDue();
+    // Past the give-up horizon: refused for good from now on.
+    bool givenUp(Request &request) const;
     // A failure of this request is the class end's (told to the instructor).
     bool failureIsTheClassEnds(const Request &request) const;
     bool hasMeetingEnd() const;
@@ -126,6 +133,7 @@ private:
     int m_retryDelayMaxMs = RETRY_DELAY_MAX_MS;
     int m_retryDelayMs = RETRY_DELAY_FIRST_MS;
     int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
+    int m_giveUpAfterMs = 0;
     bool m_reportNextFailure = true;
     bool m_held = false;
     bool m_meetingEndTold = false;

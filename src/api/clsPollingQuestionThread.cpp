@@ -8,6 +8,7 @@
 
 #include "api/clsPollingQuestionWorker.h"
 #include "api/clsQuestionV8.h"
+#include "api/clsVellConnectionManager.h"
 #include "util/qxlog.h"
 
 using Thread = clsPollingQuestionThread;
@@ -33,6 +34,7 @@ Thread::clsPollingQuestionThread(QObject *parent)
 {
     qRegisterMetaType<clsPollingQuestionWorker *>();
     qRegisterMetaType<clsQuestionV8 *>();
+    m_lateCreationEnds.setGiveUpAfter(W::LATE_CREATION_WAIT_MS);
     m_executorThread.setObjectName(QStringLiteral("QuestionExecutor"));
     m_executorThread.start(QThread::InheritPriority);
 }
@@ -43,6 +45,13 @@ Thread::~clsPollingQuestionThread()
     // runs as the thread finishes, on that thread.
     {
         QMutexLocker locker(&m_mutex);
+        int awaited = 0;
+        for (clsPollingQuestionWorker *worker : std::as_const(m_workers))
+            awaited += worker->lateCreationsAwaited();
+        if (awaited > 0 || m_lateCreationEnds.pendingCount() > 0)
+            qCWarning(qxCategory).noquote() << "clsPollingQuestionThread"
+                                            << "going with" << awaited << "late creations still awaited and"
+                                            << m_lateCreationEnds.pendingCount() << "of their ends not taken";
         W::toExecutor().publish();
         for (clsPollingQuestionWorker *worker : std::as_const(m_workers))
             worker->deleteLater();
@@ -62,6 +71,30 @@ int Thread::workerCount()
     return static_cast<int>(m_workers.size());
 }
 
+int Thread::pendingCount()
+{
+    return workerCount() + m_lateCreationEnds.pendingCount();
+}
+
+void Thread::retireWhenSettled()
+{
+    const int pending = pendingCount();
+    if (pending == 0) {
+        deleteLater();
+        return;
+    }
+    if (!m_retiring) {
+        qCWarning(qxCategory).noquote() << "clsPollingQuestionThread"
+                                        << "kept after its class session for" << pending
+                                        << "creations or their ends still on their way";
+        QMutexLocker locker(&m_mutex);
+        for (clsPollingQuestionWorker *worker : std::as_const(m_workers))
+            worker->setClassEnded();
+    }
+    m_retiring = true;
+    QTimer::singleShot(LATE_ANSWER_CHECK_MS, this, &Thread::retireWhenSettled);
+}
+
 void Thread::startWorker(clsPollingQuestionWorker *workObject)
 {
     qCDebug(qxCategory).noquote() << "startWorker"
@@ -76,6 +109,7 @@ void Thread::startWorker(clsPollingQuestionWorker *workObject)
         QMutexLocker locker(&m_mutex);
         m_workers.insert(taskId, workObject);
     }
+    m_connectionManager = workObject->getConnectionManager();
     workObject->moveToThread(&m_executorThread);
 
     connect(workObject, &clsPollingQuestionWorker::on_taskCompleted, this, &Thread::handleTaskCompleted,
@@ -85,6 +119,8 @@ void Thread::startWorker(clsPollingQuestionWorker *workObject)
     connect(workObject, &clsPollingQuestionWorker::on_questionCreated, this, &Thread::handleQuestionCreated,
             Qt::QueuedConnection);
     connect(workObject, &clsPollingQuestionWorker::on_quizStarted, this, &Thread::handleQuizStarted,
+            Qt::QueuedConnection);
+    connect(workObject, &clsPollingQuestionWorker::on_lateCreationMade, this, &Thread::handleLateCreationMade,
             Qt::QueuedConnection);
     connect(this, &Thread::on_classSessionIdReceived, workObject,
             &clsPollingQuestionWorker::handleClassSessionIdReceived, Qt::QueuedConnection);
@@ -169,6 +205,18 @@ void Thread::handleQuizStarted(clsPollingQuestionWorker *workObject)
     addDeletionCandidate(workObject);
 }
 
+void Thread::handleLateCreationMade(clsPollingQuestionWorker *workObject, bool activity, QString id)
+{
+    // The worker may be gone already: only what its signal carries is read.
+    Q_UNUSED(workObject)
+    const QPointer<clsVellConnectionManager> manager = m_connectionManager;
+    const QByteArray body = QByteArrayLiteral("{}");
+    m_lateCreationEnds.addRequest(
+        activity ? clsClassEndRequests::Kind::ActivityEnd : clsClassEndRequests::Kind::QuestionEnd,
+        QByteArrayLiteral("POST"), body,
+        [manager, activity, id, body] { return W::buildLateCreationEnd(manager.data(), activity, id, body); });
+}
+
 void Thread::handleClassSessionIdReceived(QString classSessionId)
 {
     qCDebug(qxCategory).noquote() << "clsPollingQuestionThread"
@@ -194,7 +242,7 @@ void Thread::handleDeferredCleanup()
         worker = it.value();
         // A creation that timed out may still answer: the worker stays
         // (registered, so that this object's end still deletes it) until
-        // what it made is ended.
+        // its answer was read or given up.
         if (worker->lateCreationsAwaited() > 0) {
             m_deletionCandidates.append(taskId);
             QTimer::singleShot(LATE_ANSWER_CHECK_MS, this, &Thread::handleDeferredCleanup);

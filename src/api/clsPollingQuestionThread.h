@@ -5,16 +5,20 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QPointer>
 #include <QStringList>
 #include <QThread>
 
+#include "api/clsClassEndRequests.h"
 // Complete types: receivers connect to the signals, which carry both.
 #include "api/clsPollingQuestionWorker.h"
 #include "api/clsQuestionV8.h"
 
 // Owns the executor thread on which the question workers of one class session
-// run, and relays the workers' signals to the GUI-side receivers. Lives on the
-// GUI thread; every slot runs there.
+// run, and relays the workers' signals to the GUI-side receivers. What a
+// timed-out creation made after all is ended from here, tried again until the
+// cloud takes it or the late-creation horizon passes. Lives on the GUI thread;
+// every slot runs there.
 class clsPollingQuestionThread : public QObject
 {
     Q_OBJECT
@@ -29,6 +33,16 @@ public:
 
     // Workers started here and not yet deleted.
     int workerCount();
+    // Workers not yet deleted (a task under way, or a late answer awaited)
+    // and ends of late creations the cloud has not taken yet.
+    int pendingCount();
+    // Let go by its class session, whose class ended: deleted once nothing
+    // is pending (a creation under way may still answer, a late creation's
+    // end is tried); its workers offer the instructor nothing from now on.
+    void retireWhenSettled();
+    // Tests shorten how long a late creation's end is tried again.
+    void setLateCreationEndGiveUpMs(int ms) { m_lateCreationEnds.setGiveUpAfter(ms); }
+    void setLateCreationEndRetryDelays(int firstMs, int maxMs) { m_lateCreationEnds.setRetryDelays(firstMs, maxMs); }
 
 signals:
     void on_taskCompleted(clsPollingQuestionWorker *workObject);
@@ -48,6 +62,7 @@ private slots:
     void handleTaskStatusChanged(clsPollingQuestionWorker *workObject, int newStatus);
     void handleQuestionCreated(clsPollingQuestionWorker *workObject, clsQuestionV8 *question);
     void handleQuizStarted(clsPollingQuestionWorker *workObject);
+    void handleLateCreationMade(clsPollingQuestionWorker *workObject, bool activity, QString id);
     void handleDeferredCleanup();
 
 protected:
@@ -73,4 +88,9 @@ private:
     QMap<QString, clsPollingQuestionWorker *> m_workers;
     QStringList m_deletionCandidates;
     QMutex m_mutex;
+    // The REST core the workers build their requests with (the
+    // application's, which outlives this object).
+    QPointer<clsVellConnectionManager> m_connectionManager;
+    clsClassEndRequests m_lateCreationEnds{QString(), QString()};
+    bool m_retiring = false;
 };

@@ -511,9 +511,13 @@ bool W::sendDialogCommand(const QString &command)
 {
     // The executor thread: the toolbar only through the gate, which the main
     // window closes before it retires a toolbar. The toolbar posts the
-    // command on to the GUI thread, so nothing waits for it here.
-    const bool delivered = clsToolbarSinkGate::call(
-        [this, &command](IToolbarEventSink &toolbar) { toolbar.handleRetryDialog(this, command); });
+    // command on to the GUI thread, so nothing waits for it here. Once the
+    // class has ended the toolbar is no longer this task's (it may run the
+    // next class): nothing is shown to it.
+    const bool delivered =
+        !m_classEnded.load() && clsToolbarSinkGate::call([this, &command](IToolbarEventSink &toolbar) {
+            toolbar.handleRetryDialog(this, command);
+        });
     if (delivered)
         return true;
     qCWarning(qxCategory).noquote() << "No toolbar for retry dialog command:" << command;

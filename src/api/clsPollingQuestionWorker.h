@@ -53,7 +53,8 @@ public:
     static constexpr int LOST_CREATION_END_ATTEMPTS = 5;
     static constexpr int LOST_CREATION_END_RETRY_MS = 2000;
     // A creation that timed out is kept this long for its late answer: what
-    // it made then is ended, unless the task took it meanwhile.
+    // it made then is ended, unless the task took it meanwhile, and its end
+    // is tried again for as long (clsPollingQuestionThread).
     static constexpr int LATE_CREATION_WAIT_MS = 120000;
     static const QString NETWORK_INTERNAL_SERVER_ERROR;
 
@@ -90,10 +91,19 @@ public:
     void setWaitForConnectionIntervalMs(int ms);
     void setLostCreationEndRetryMs(int ms);
     void setLateCreationWaitMs(int ms) { m_lateCreationWaitMs = ms; }
-    // Any thread: late answers of timed-out creations still awaited, and
-    // the ends of what they made still on their way. The worker is kept
-    // until there are none.
+    // Any thread: late answers of timed-out creations still awaited. The
+    // worker is kept until there are none.
     int lateCreationsAwaited() const { return m_lateCreationsAwaited.load(); }
+    // Any thread: the task's class has ended. What its creation under way
+    // makes is still read, but no dialog is offered: what would ask the
+    // instructor ends the task as a cancel does.
+    void setClassEnded() { m_classEnded.store(true); }
+    // The request that ends what a late creation made (an activity or a
+    // question), with the token of the moment it is built; null while not
+    // signed in. GUI thread.
+    static std::unique_ptr<QNetworkRequest> buildLateCreationEnd(clsVellConnectionManager *connectionManager,
+                                                                 bool activity, const QString &id,
+                                                                 const QByteArray &body);
     int waitForConnectionIntervalMs() const { return m_waitForConnectionIntervalMs; }
 
     // Saves the screenshot as "capture-<yyyyMMdd-HHmmss>-<nnn>.png" in the
@@ -110,6 +120,9 @@ signals:
     void on_questionCreated(clsPollingQuestionWorker *selfReference, clsQuestionV8 *question);
     void on_taskStatusChanged(clsPollingQuestionWorker *selfReference, int newStatus);
     void on_quizStarted(clsPollingQuestionWorker *selfReference);
+    // A timed-out creation answered late with what it made, which the task
+    // did not take: an activity (else a question) to end.
+    void on_lateCreationMade(clsPollingQuestionWorker *selfReference, bool activity, QString id);
 
 public slots:
     // ---- Task parameters. Setters run on the GUI thread before the start.
@@ -272,8 +285,6 @@ protected:
     // A timed-out creation's reply, kept for its late answer.
     void awaitLateCreation(QNetworkReply *reply, bool activityStep);
     void handleLateCreationAnswered(QNetworkReply *reply, bool activityStep);
-    // Ends the question or activity a late answer named, once.
-    void endLateCreation(bool activityStep, const QString &id);
     // A GET of the standardized activity service, signed and with the login
     // access token; null before the sign-in reached the secret key.
     QNetworkRequest *buildSignedGet(const QString &path) const;
@@ -385,6 +396,7 @@ protected:
     int m_lostCreationEndRetryMs = LOST_CREATION_END_RETRY_MS;
     bool m_leftOpenNoticeShown = false;
     std::atomic_int m_lateCreationsAwaited{0};
+    std::atomic_bool m_classEnded{false};
     int m_lateCreationWaitMs = LATE_CREATION_WAIT_MS;
 };
 

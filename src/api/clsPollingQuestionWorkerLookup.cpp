@@ -340,43 +340,27 @@ void W::handleLateCreationAnswered(QNetworkReply *reply, bool activityStep)
     qCDebug(qxCategory).noquote() << "handleLateCreationAnswered" << networkErrorName(reply->error())
                                   << httpStatus(reply) << (activityStep ? "activity" : "question") << id
                                   << (taken ? "taken" : "");
-    if (id.isEmpty() || taken) {
-        --m_lateCreationsAwaited;
-        return;
+    if (!id.isEmpty() && !taken) {
+        qCWarning(qxCategory).noquote() << "handleLateCreationAnswered"
+                                        << "a timed-out creation made" << (activityStep ? "activity" : "question") << id
+                                        << "after all; ending it";
+        // Ended on the GUI thread, with retries that outlive this worker.
+        fromExecutor().publish();
+        emit on_lateCreationMade(this, activityStep, id);
     }
-    endLateCreation(activityStep, id);
+    --m_lateCreationsAwaited;
 }
 
-void W::endLateCreation(bool activityStep, const QString &id)
+std::unique_ptr<QNetworkRequest> W::buildLateCreationEnd(clsVellConnectionManager *connectionManager, bool activity,
+                                                         const QString &id, const QByteArray &body)
 {
-    qCWarning(qxCategory).noquote() << "endLateCreation"
-                                    << "a timed-out creation made" << (activityStep ? "activity" : "question") << id
-                                    << "after all; ending it";
+    if (!connectionManager)
+        return nullptr;
     const QString path =
-        activityStep
+        activity
             ? VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, {{QStringLiteral(":activityid:"), id}})
             : VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST, {{QStringLiteral(":questionid:"), id}});
-    const QByteArray body = QByteArrayLiteral("{}");
-    const std::unique_ptr<QNetworkRequest> request(
-        buildRawRequest(VCM::StdznActivityServiceAPIUrl(path, false, false, true), QStringLiteral("POST"), body,
-                        VCM::MIME_APPLICATION_JSON, loginAccessToken()));
-    if (!request || !m_networkManager) {
-        qCCritical(qxCategory).noquote() << "endLateCreation"
-                                         << "no request (not signed in):" << id << "not ended";
-        --m_lateCreationsAwaited;
-        return;
-    }
-    request->setTransferTimeout(m_questionCreateTimer->interval());
-    QNetworkReply *end = m_networkManager->post(*request, body);
-    connect(
-        end, &QNetworkReply::finished, this,
-        [this, end, id] {
-            disconnect(end, nullptr, this, nullptr);
-            end->deleteLater();
-            if (end->error() != QNetworkReply::NoError)
-                qCCritical(qxCategory).noquote()
-                    << "endLateCreation" << id << "not ended:" << networkErrorName(end->error()) << httpStatus(end);
-            --m_lateCreationsAwaited;
-        },
-        Qt::DirectConnection);
+    return std::unique_ptr<QNetworkRequest>(connectionManager->handleRawRequest(
+        VCM::StdznActivityServiceAPIUrl(path, false, false, true), QStringLiteral("POST"), body, true,
+        VCM::MIME_APPLICATION_JSON, loginAccessToken()));
 }

@@ -8,9 +8,11 @@
 #include "util/IRetryDialog.h"
 #include "util/qxlog.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMetaEnum>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -300,7 +302,8 @@ bool clsVellCourseSession::_StopSession()
     if (m_pollingThread) {
         disconnect(m_pollingThread, &clsPollingQuestionThread::on_taskCompleted, this,
                    &clsVellCourseSession::handleCompletedPollingWorker);
-        m_pollingThread->deleteLater();
+        // What its workers made after the end is still heard of and ended.
+        m_pollingThread->retireWhenSettled();
         m_pollingThread = nullptr;
     }
     return true;
@@ -324,6 +327,28 @@ void clsVellCourseSession::handleStartStopSession(int startedSession)
 
 void clsVellCourseSession::handleDeferredCleanup()
 {
+    // A creation may still answer, or the end of what one made is still
+    // tried: the cloud would keep it open if the session went now.
+    const int pending = lateCreationsPending();
+    if (pending > 0) {
+        if (!m_keptForLateAnswers.isValid()) {
+            m_keptForLateAnswers.start();
+            qCWarning(qxCategory).noquote() << "handleDeferredCleanup" << m_courseId << "kept for" << pending
+                                            << "creations or ends still on their way";
+            // The quit does not wait for them.
+            connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+                qCWarning(qxCategory).noquote() << "handleDeferredCleanup" << m_courseId << "quitting: given up"
+                                                << lateCreationsPending() << "creations or ends still on their way";
+                deleteLater();
+            });
+        }
+        if (!m_keptForLateAnswers.hasExpired(2 * qint64(m_lateCreationWaitMs))) {
+            QTimer::singleShot(LATE_ANSWER_CHECK_MS, this, &clsVellCourseSession::handleDeferredCleanup);
+            return;
+        }
+        qCCritical(qxCategory).noquote() << "handleDeferredCleanup" << m_courseId << "given up" << pending
+                                         << "creations or ends still on their way";
+    }
     qCDebug(qxCategory).noquote() << "handleDeferredCleanup" << m_courseId;
     deleteLater();
 }

@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QElapsedTimer>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
@@ -43,7 +44,9 @@ typedef QMap<int, QString> IntToStringMap;
 // One running class of one course in the cloud: starts or resumes the
 // meeting, walks the start-up requests, keeps the session web socket alive
 // and ends the meeting. Created by the toolbar, which lets it go when the
-// class ends; it deletes itself 15 s later (handleDeferredCleanup).
+// class ends; it deletes itself 15 s later (handleDeferredCleanup), or once
+// what it sent can no longer answer (a creation on its way, a late creation's
+// end), LATE_QUIZ_CREATION_WAIT_MS twice at most, or at the quit.
 class clsVellCourseSession : public QObject
 {
     Q_OBJECT
@@ -80,7 +83,10 @@ public:
     // Intervals, in milliseconds.
     static constexpr int CREATE_QUIZ_TIMEOUT_MS = 40000;
     // A quiz creation that timed out is kept this long for its late answer.
+    // What it made is then ended, tried again for as long.
     static constexpr int LATE_QUIZ_CREATION_WAIT_MS = 120000;
+    // How often a session kept for late answers looks again.
+    static constexpr int LATE_ANSWER_CHECK_MS = 500;
     static constexpr int QUESTION_CLOSE_TIMEOUT_MS = 30000;
     static constexpr int QUIZ_STOP_TIMEOUT_MS = 30000;
     static constexpr int HEARTBEAT_INTERVAL_MS = 30000;
@@ -860,12 +866,15 @@ public:
     // taken them, since this session goes soon after its class. Null when
     // there are none or they were taken already.
     clsClassEndRequests *takeClassEnd();
-    // Tests shorten the retry delays of the class ends made from now on.
-    void setClassEndRetryDelays(int firstMs, int maxMs)
-    {
-        m_classEndRetryFirstMs = firstMs;
-        m_classEndRetryMaxMs = maxMs;
-    }
+    // Tests shorten the retry delays of the class ends made from now on, and
+    // of late creations' ends.
+    void setClassEndRetryDelays(int firstMs, int maxMs);
+    // Tests shorten how long a timed-out creation is awaited and what it
+    // made is tried to be ended, for the creations sent from now on.
+    void setLateCreationWaitMs(int ms);
+    // Creations still on their way or awaited late, and ends of this
+    // session's not yet taken: the session is kept while there are any.
+    int lateCreationsPending() const;
 
 private:
     // A new set of class end requests, this session's until taken over.
@@ -910,4 +919,10 @@ private:
     bool m_resumeDecisionAwaitsEnd = false;
     int m_classEndRetryFirstMs = clsClassEndRequests::RETRY_DELAY_FIRST_MS;
     int m_classEndRetryMaxMs = clsClassEndRequests::RETRY_DELAY_MAX_MS;
+    // The ends of quizzes a timed-out creation made after all.
+    clsClassEndRequests m_lateQuizCreationEnds{QString(), QString()};
+    int m_lateQuizCreationsAwaited = 0;
+    int m_lateCreationWaitMs = LATE_QUIZ_CREATION_WAIT_MS;
+    // Since when the session is kept past its clean-up for late answers.
+    QElapsedTimer m_keptForLateAnswers;
 };

@@ -166,6 +166,7 @@ void clsVellCourseSession::handleStartPollingQuestion(int questionType, bool cou
     worker->setConnectionManager(connectionManager());
     worker->setCourseSession(this);
     worker->setConnectionState(&m_sessionState, m_classSessionId);
+    worker->setLateCreationWaitMs(m_lateCreationWaitMs);
 
     if (m_pollingThread) {
         m_pollingThread->startWorker(worker);

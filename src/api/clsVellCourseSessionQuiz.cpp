@@ -258,8 +258,10 @@ void clsVellCourseSession::awaitLateQuizCreation()
     m_createQuizReply.clear();
     // No handler of the creation (nor the manager's) reads it any more.
     late->disconnect();
+    ++m_lateQuizCreationsAwaited;
     connect(late, &QNetworkReply::finished, this, [this, late] {
         late->deleteLater();
+        --m_lateQuizCreationsAwaited;
         const QJsonObject made = QJsonDocument::fromJson(late->readAll()).object();
         const QString id = late->error() == QNetworkReply::NoError && !made.value(kKeyError).isObject()
                                ? made.value(kKeyActivityId).toVariant().toString()
@@ -269,12 +271,15 @@ void clsVellCourseSession::awaitLateQuizCreation()
             return;
         qCWarning(qxCategory).noquote() << "awaitLateQuizCreation"
                                         << "a quiz creation that timed out made" << id << "after all; ending it";
-        const ActivityEnd end = activityEnd(id);
-        if (const std::unique_ptr<QNetworkRequest> request = end.build())
-            m_otherNetworkManager.sendCustomRequest(*request, end.method, end.body);
+        // Tried again until the cloud takes it, as the class end's are.
+        m_lateQuizCreationEnds.setGiveUpAfter(m_lateCreationWaitMs);
+        m_lateQuizCreationEnds.setTransferTimeout(m_transferTimeoutMs);
+        ActivityEnd end = activityEnd(id);
+        m_lateQuizCreationEnds.addRequest(clsClassEndRequests::Kind::ActivityEnd, end.method, end.body,
+                                          std::move(end.build));
     });
     // Bounded: after this the cloud is not heard of it any more.
-    QTimer::singleShot(LATE_QUIZ_CREATION_WAIT_MS, late, [late] {
+    QTimer::singleShot(m_lateCreationWaitMs, late, [late] {
         if (late->isRunning())
             late->abort();
     });

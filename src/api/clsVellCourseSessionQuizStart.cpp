@@ -109,6 +109,7 @@ void clsVellCourseSession::handleStartQuizzingQuestion(int questionType, bool co
     worker->setConnectionManager(connectionManager());
     worker->setCourseSession(this);
     worker->setConnectionState(&m_sessionState, m_classSessionId);
+    worker->setLateCreationWaitMs(m_lateCreationWaitMs);
 
     // A resumed quiz is taken over through handleQuizStarted instead.
     if (!isSessionResumed && m_pollingThread) {

@@ -1,5 +1,7 @@
 #include "api/clsVellCourseSession.h"
 
+#include "api/clsPollingQuestionThread.h"
+
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "util/Decision.h"
@@ -272,6 +274,34 @@ void clsVellCourseSession::addClassEndRequest(clsClassEndRequests::Kind kind, co
     if (!m_classEnd)
         newClassEnd();
     m_classEnd->addRequest(kind, method, body, std::move(build));
+}
+
+void clsVellCourseSession::setClassEndRetryDelays(int firstMs, int maxMs)
+{
+    m_classEndRetryFirstMs = firstMs;
+    m_classEndRetryMaxMs = maxMs;
+    m_lateQuizCreationEnds.setRetryDelays(firstMs, maxMs);
+    if (m_pollingThread)
+        m_pollingThread->setLateCreationEndRetryDelays(firstMs, maxMs);
+}
+
+void clsVellCourseSession::setLateCreationWaitMs(int ms)
+{
+    m_lateCreationWaitMs = ms;
+    if (m_pollingThread)
+        m_pollingThread->setLateCreationEndGiveUpMs(ms);
+}
+
+int clsVellCourseSession::lateCreationsPending() const
+{
+    int pending = m_lateQuizCreationsAwaited + m_lateQuizCreationEnds.pendingCount();
+    if (m_createQuizReply && m_createQuizReply->isRunning())
+        ++pending;
+    if (m_classEnd && m_classEnd->parent() == this)
+        pending += m_classEnd->pendingCount();
+    for (clsPollingQuestionThread *thread : findChildren<clsPollingQuestionThread *>(Qt::FindDirectChildrenOnly))
+        pending += thread->pendingCount();
+    return pending;
 }
 
 clsClassEndRequests *clsVellCourseSession::takeClassEnd()

@@ -79,6 +79,8 @@ void clsVellCourseSession::handleContinueStartSession()
                                         << "reconnect, keeping polling thread object and connections";
     } else {
         m_pollingThread = new clsPollingQuestionThread(this);
+        m_pollingThread->setLateCreationEndGiveUpMs(m_lateCreationWaitMs);
+        m_pollingThread->setLateCreationEndRetryDelays(m_classEndRetryFirstMs, m_classEndRetryMaxMs);
         connect(m_pollingThread, &clsPollingQuestionThread::on_taskCompleted, this,
                 &clsVellCourseSession::handleCompletedPollingWorker);
         connect(m_pollingThread, &clsPollingQuestionThread::on_taskStatus, this,

@@ -375,39 +375,58 @@ TEST_F(QuestionWorkerCloudTest, ATimedOutQuestionIsAbortedAndTheQuestionItMadeIs
 // The question's creation reaches the cloud only after the worker's time-out
 // (a slow link): the look-up finds nothing, Retry makes the question, and
 // then the first creation lands. What it made is ended as its answer comes,
-// so the one question open is the one the poll runs on.
+// so the one question open is the one the poll runs on; an end the cloud
+// does not take at first is tried again, also once the worker has gone.
 TEST_F(QuestionWorkerCloudTest, ACreationLandingAfterItsTimeOutAndARetryIsEndedAsItAnswers)
 {
-    const QString activityId = q(existingPollActivity());
-    enqueueScreenshot();
-    rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST,
-                         TestCloudFault::arrivesLate(std::chrono::milliseconds(kShortTimeoutMs * 15)));
-    clsPollingQuestionWorker *worker = makeWorker(2, activityId);
-    worker->setQuestionCreateTimeoutMs(kShortTimeoutMs);
-    QSignalSpy created(thread.get(), &clsPollingQuestionThread::on_questionCreated);
-    QString takenId;
-    QObject::connect(thread.get(), &clsPollingQuestionThread::on_questionCreated,
-                     [&](clsQuestionV8 *question, QString) { takenId = question->m_questionId; });
-    LogCapture log;
-    thread->startWorker(worker);
+    struct Case
+    {
+        const char *name;
+        int endsRefused;
+    };
+    for (const Case &c : {Case{"its end taken", 0}, Case{"its end refused twice, then taken", 2}}) {
+        SCOPED_TRACE(c.name);
+        rig.cloud.clearRequests();
+        const QString activityId = q(existingPollActivity());
+        enqueueScreenshot();
+        rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST,
+                             TestCloudFault::arrivesLate(std::chrono::milliseconds(kShortTimeoutMs * 15)));
+        for (int i = 0; i < c.endsRefused; ++i)
+            rig.cloud.queueFault("POST", TestCloudActivities::END_QUESTION_POST, TestCloudFault::withStatus(503, "{}"));
+        clsPollingQuestionWorker *worker = makeWorker(2, activityId);
+        worker->setQuestionCreateTimeoutMs(kShortTimeoutMs);
+        QSignalSpy created(thread.get(), &clsPollingQuestionThread::on_questionCreated);
+        QString takenId;
+        const QMetaObject::Connection taking =
+            QObject::connect(thread.get(), &clsPollingQuestionThread::on_questionCreated,
+                             [&](clsQuestionV8 *question, QString) { takenId = question->m_questionId; });
+        const qsizetype commandsBefore = dialogCommands().size();
+        thread->startWorker(worker);
 
-    ASSERT_TRUE(waitForCommands(1));
-    EXPECT_TRUE(dialogCommands().at(0).contains(QStringLiteral("\"title\":\"Create question failed\"")));
-    ASSERT_TRUE(rig.activities.questionIds(s(activityId)).empty()) << "the first creation landed before its look-up";
-    press(worker, "handleWaitErrorHide");
-    ASSERT_TRUE(waitUntil([&] { return created.count() == 1; })) << "Retry made no question";
+        ASSERT_TRUE(waitForCommands(int(commandsBefore) + 1));
+        EXPECT_TRUE(
+            dialogCommands().at(int(commandsBefore)).contains(QStringLiteral("\"title\":\"Create question failed\"")));
+        ASSERT_TRUE(rig.activities.questionIds(s(activityId)).empty())
+            << "the first creation landed before its look-up";
+        press(worker, "handleWaitErrorHide");
+        ASSERT_TRUE(waitUntil([&] { return created.count() == 1; })) << "Retry made no question";
 
-    std::vector<std::string> made;
-    ASSERT_TRUE(waitUntil([&] {
-        made = rig.activities.questionIds(s(activityId));
-        return made.size() == 2;
-    })) << "the first creation never landed";
-    const std::string late = made.front() == s(takenId) ? made.back() : made.front();
-    ASSERT_NE(late, s(takenId));
-    EXPECT_TRUE(waitUntil([&] { return rig.activities.question(late)->ended; }))
-        << "the question the late creation made stays open";
-    EXPECT_FALSE(rig.activities.question(s(takenId))->ended) << "the poll's own question was ended";
-    EXPECT_EQ(created.count(), 1);
+        std::vector<std::string> made;
+        ASSERT_TRUE(waitUntil([&] {
+            made = rig.activities.questionIds(s(activityId));
+            return made.size() == 2;
+        })) << "the first creation never landed";
+        const std::string late = made.front() == s(takenId) ? made.back() : made.front();
+        ASSERT_NE(late, s(takenId));
+        EXPECT_TRUE(waitUntil([&] { return rig.activities.question(late)->ended; }, 15000))
+            << "the question the late creation made stays open; its ends: "
+            << rig.cloud.requests("POST", TestCloudActivities::END_QUESTION_POST).size();
+        EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::END_QUESTION_POST).size(),
+                  std::size_t(c.endsRefused + 1));
+        EXPECT_FALSE(rig.activities.question(s(takenId))->ended) << "the poll's own question was ended";
+        EXPECT_EQ(created.count(), 1);
+        QObject::disconnect(taking);
+    }
 }
 
 TEST_F(QuestionWorkerCloudTest, ReplyWithoutActivityIdIsAFailedStep)

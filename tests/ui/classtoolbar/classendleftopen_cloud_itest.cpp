@@ -5,14 +5,13 @@
 // in the cloud, the instructor hears of a failed end only when the meeting
 // did not end, and the next class starts with every main button.
 
-#include "ClassToolbarCloudStart.h"
+#include "ClassToolbarActivitiesCloud.h"
 
 #include "api/clsVellCourseSession.h"
 #include "api/clsQuestionTypes.h"
 #include "data/clsQuestionResults.h"
 #include "ui/dialogs/clsRetryDialogForm.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
-#include "util/VellDebugOutput.h"
 
 #include "support/QtText.h"
 #include "support/TestWait.h"
@@ -69,28 +68,22 @@ bool classNotEndedShown()
     return false;
 }
 
-class ClassEndLeavesNothingOpen : public ClassToolbarCloudStart<LeftOpenToolbar>
+class ClassEndLeavesNothingOpen : public ClassToolbarActivitiesCloud<LeftOpenToolbar>
 {
 protected:
+    ClassEndLeavesNothingOpen()
+        : ClassToolbarActivitiesCloud(Qt::darkCyan)
+    {
+    }
+
     void SetUp() override
     {
-        m_savedCaptureDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
-        VellDebugOutput::g_preScreenCaptureDelayMS = 0;
-        screenshot = &screenshots;
-        ClassToolbarCloudStart::SetUp();
+        ClassToolbarActivitiesCloud::SetUp();
         if (HasFatalFailure())
             return;
-        rig.base.activities.install(rig.base.cloud.router(), rig.base.cloud.auth(), meetings);
-        toolbar->handleUpdateButtonImageFeatureFlagChanged(true);
         // The class session lives on after its class as long as it does in
         // the application, longer than the late answers here take.
         toolbar->setCourseSessionCleanupDelayMs(LeftOpenToolbar::COURSE_SESSION_CLEANUP_DELAY_MS);
-    }
-
-    void TearDown() override
-    {
-        ClassToolbarCloudStart::TearDown();
-        VellDebugOutput::g_preScreenCaptureDelayMS = m_savedCaptureDelay;
     }
 
     // The class started and shown: its meeting's id, empty on failure.
@@ -131,17 +124,7 @@ protected:
     // A pre-authored quiz of the course, started from the toolbar; its id.
     std::string startAPreAuthoredQuiz()
     {
-        TestCloudActivities::Activity quiz;
-        quiz.activityType = "QUIZ";
-        quiz.quizType = "PRE_CREATED";
-        quiz.courseId = courseId();
-        quiz.name = "Check-up";
-        quiz.numberOfQuestions = 1;
-        const std::string quizId = rig.base.activities.addActivity(quiz);
-        TestCloudActivities::Question question;
-        question.activityId = quizId;
-        question.name = "One";
-        rig.base.activities.addQuestion(question);
+        const std::string quizId = addQuiz({"One"});
         toolbar->handleStartPreAuthoredQuizCompleted(false, q(quizId));
         if (!waitUntil([&] { return toolbar->m_quizStartConfirmed; }))
             return {};
@@ -167,11 +150,6 @@ protected:
     {
         return toolbar->m_svgButton[button] && toolbar->m_svgButton[button]->isButtonEnabled();
     }
-
-    ClassToolbarPlainScreenshots screenshots{Qt::darkCyan};
-
-private:
-    int m_savedCaptureDelay = 0;
 };
 
 // A poll, then a quiz still running at End Class: the cloud is told the end
@@ -232,8 +210,9 @@ TEST_F(ClassEndLeavesNothingOpen, AnActivitysEndNotTakenIsTriedAgainWithoutANoti
 }
 
 // A poll's question, or a quick-start quiz, whose creation the cloud answers
-// only after End Class: what it made is ended once the answer comes, and the
-// next class of the course has every main button and polls.
+// only after End Class, while the class session is kept after its class or
+// once it would have gone: what it made is ended once the answer comes, and
+// the next class of the course has every main button and polls.
 TEST_F(ClassEndLeavesNothingOpen, ACreationAnsweredAfterEndClassIsEndedAndTheNextClassHasEveryButton)
 {
     const auto lateAnswer = TestCloudFault::delayed(std::chrono::milliseconds(1500));
@@ -241,9 +220,19 @@ TEST_F(ClassEndLeavesNothingOpen, ACreationAnsweredAfterEndClassIsEndedAndTheNex
     {
         const char *name;
         bool quiz;
+        int sessionCleanupDelayMs;
     };
-    for (const Case &c : {Case{"a poll's question", false}, Case{"a quick-start quiz", true}}) {
+    const int kept = LeftOpenToolbar::COURSE_SESSION_CLEANUP_DELAY_MS;
+    const Case cases[] = {
+        {"a poll's question", false, kept},
+        {"a quick-start quiz", true, kept},
+        // The answer comes long after the class session's clean-up.
+        {"a poll's question, answered after the session's clean-up", false, 50},
+        {"a quick-start quiz, answered after the session's clean-up", true, 50},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        toolbar->setCourseSessionCleanupDelayMs(c.sessionCleanupDelayMs);
         const std::string meetingId = startAClass();
         ASSERT_FALSE(meetingId.empty()) << "the class did not start";
         const std::size_t questionsBefore = rig.base.activities.questionIds().size();
@@ -284,58 +273,46 @@ TEST_F(ClassEndLeavesNothingOpen, ACreationAnsweredAfterEndClassIsEndedAndTheNex
     }
 }
 
-// Answers each modal "Create quiz failed" prompt with Retry from inside its
-// own event loop.
-class CreateQuizRetryClicker : public QObject
-{
-public:
-    CreateQuizRetryClicker() { qApp->installEventFilter(this); }
-    ~CreateQuizRetryClicker() override { qApp->removeEventFilter(this); }
-    int shows = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QDialog *>(watched);
-        if (event->type() != QEvent::Show || !dialog || dialog->objectName() != QStringLiteral("dlgErrorRetry"))
-            return false;
-        ++shows;
-        QTimer::singleShot(0, dialog, [dialog] {
-            if (auto *retry = dialog->findChild<QPushButton *>(QStringLiteral("btnRetryWait")))
-                retry->click();
-        });
-        return false;
-    }
-};
-
 // A quick-start quiz's creation reaches the cloud only after its time-out:
 // Retry makes the quiz, and then the first creation lands. The quiz it made
-// is ended as its answer comes; the one the class runs stays.
+// is ended as its answer comes, its end tried again while the cloud does not
+// take it; the one the class runs stays.
 TEST_F(ClassEndLeavesNothingOpen, AQuizCreationLandingAfterItsTimeOutAndARetryIsEndedAsItAnswers)
 {
     clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
-    const std::string meetingId = startAClass();
-    ASSERT_FALSE(meetingId.empty()) << "the class did not start";
-    toolbar->m_courseSession->setCreateQuizTimeout(300);
-    const auto late = TestCloudFault::arrivesLate(std::chrono::milliseconds(2500));
-    for (const char *route :
-         {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_ACTIVITY_POST})
-        rig.base.cloud.queueFault("POST", route, late);
-    const std::size_t before = rig.base.activities.activityIds().size();
+    for (const int endsRefused : {0, 2}) {
+        SCOPED_TRACE(endsRefused ? "its end refused twice, then taken" : "its end taken");
+        const std::string meetingId = startAClass();
+        ASSERT_FALSE(meetingId.empty()) << "the class did not start";
+        toolbar->m_courseSession->setCreateQuizTimeout(300);
+        for (int i = 0; i < endsRefused; ++i)
+            rig.base.cloud.queueFault("POST", TestCloudActivities::END_ACTIVITY_POST,
+                                      TestCloudFault::withStatus(503, "{}"));
+        const auto late = TestCloudFault::arrivesLate(std::chrono::milliseconds(2500));
+        for (const char *route :
+             {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_ACTIVITY_POST})
+            rig.base.cloud.queueFault("POST", route, late);
+        const std::size_t before = rig.base.activities.activityIds().size();
 
-    CreateQuizRetryClicker prompts;
-    toolbar->pollingCreateQuiz(clsQuestionTypes::POLL_QUESTION_MC, QStringLiteral("Week 4"), 2, 1.0, 1.0, false);
-    ASSERT_TRUE(waitUntil([&] { return rig.base.activities.activityIds().size() == before + 2; }))
-        << "the retry's quiz and the late one are not both in the cloud";
-    EXPECT_EQ(prompts.shows, 1);
-    const std::string kept = s(toolbar->m_courseSession->quizId());
-    ASSERT_FALSE(kept.empty());
-    const std::vector<std::string> ids = rig.base.activities.activityIds();
-    const std::string lateQuiz = ids[before] == kept ? ids[before + 1] : ids[before];
-    ASSERT_NE(lateQuiz, kept);
-    EXPECT_TRUE(waitUntil([&] { return rig.base.activities.activity(lateQuiz)->ended; }))
-        << "the quiz the late creation made stays open";
-    EXPECT_FALSE(rig.base.activities.activity(kept)->ended) << "the class's own quiz was ended";
+        // Each "Create quiz failed" prompt is answered with Retry.
+        ClassToolbarRetryPromptAnswerer prompts(QStringLiteral("btnRetryWait"));
+        toolbar->pollingCreateQuiz(clsQuestionTypes::POLL_QUESTION_MC, QStringLiteral("Week 4"), 2, 1.0, 1.0, false);
+        ASSERT_TRUE(waitUntil([&] { return rig.base.activities.activityIds().size() == before + 2; }))
+            << "the retry's quiz and the late one are not both in the cloud";
+        EXPECT_EQ(prompts.shows, 1);
+        const std::string kept = s(toolbar->m_courseSession->quizId());
+        ASSERT_FALSE(kept.empty());
+        const std::vector<std::string> ids = rig.base.activities.activityIds();
+        const std::string lateQuiz = ids[before] == kept ? ids[before + 1] : ids[before];
+        ASSERT_NE(lateQuiz, kept);
+        EXPECT_TRUE(waitUntil([&] { return rig.base.activities.activity(lateQuiz)->ended; }))
+            << "the quiz the late creation made stays open; its ends: " << activityEndsOf(lateQuiz);
+        EXPECT_EQ(activityEndsOf(lateQuiz), std::size_t(endsRefused + 1));
+        EXPECT_FALSE(rig.base.activities.activity(kept)->ended) << "the class's own quiz was ended";
+        toolbar->handleExitActionConfirmed(false);
+        ASSERT_TRUE(waitUntil([&] { return meetingEnded(meetingId) && rig.base.activities.activity(kept)->ended; }))
+            << "the class and its quiz did not end";
+    }
     clsVellCourseSession::setRetryDialogFactory({});
 }
 

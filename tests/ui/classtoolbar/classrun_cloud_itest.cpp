@@ -3,7 +3,7 @@
 // label and the results window, and a class resumed with a running poll comes
 // back polling on its question, with the question's image fetched.
 
-#include "ClassToolbarCloudStart.h"
+#include "ClassToolbarActivitiesCloud.h"
 
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellCourseSession.h"
@@ -20,7 +20,6 @@
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsWindow.h"
-#include "util/VellDebugOutput.h"
 
 #include "support/JpegBytes.h"
 #include "support/LabelText.h"
@@ -56,20 +55,6 @@
 #include <vector>
 
 namespace {
-
-// Grabs a small plain picture: the poll's screenshot.
-class ClassRunScreenshots : public IScreenshot
-{
-public:
-    bool takeScreenshot(QWidget *, QPixmap &picture) override
-    {
-        picture = QPixmap(320, 200);
-        picture.fill(Qt::darkBlue);
-        return true;
-    }
-    void takeScreenshotOnStartFromStoredData(QWidget *) override {}
-    bool takeScreenShotOfScreen(QScreen *, QPixmap &picture) override { return takeScreenshot(nullptr, picture); }
-};
 
 class ClassRunToolbar : public CloudClassToolbar
 {
@@ -121,29 +106,18 @@ QMap<QString, int> classRunAnsweredBars(clsResultContents *pane)
     return bars;
 }
 
-class ClassRunCloud : public ClassToolbarCloudStart<ClassRunToolbar>
+class ClassRunCloud : public ClassToolbarActivitiesCloud<ClassRunToolbar>
 {
 protected:
-    void SetUp() override
+    ClassRunCloud()
+        : ClassToolbarActivitiesCloud(Qt::darkBlue)
     {
-        m_savedCaptureDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
-        VellDebugOutput::g_preScreenCaptureDelayMS = 0;
-        images.install(rig.base.cloud);
-        screenshot = &screenshots;
-        ClassToolbarCloudStart::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The activity service answers for its own activities, the meeting
-        // service for the running activity of a class to resume.
-        rig.base.activities.install(rig.base.cloud.router(), rig.base.cloud.auth(), meetings);
-        // The feature flags reaching a new toolbar build its widgets.
-        toolbar->handleUpdateButtonImageFeatureFlagChanged(true);
     }
 
-    void TearDown() override
+    void SetUp() override
     {
-        ClassToolbarCloudStart::TearDown();
-        VellDebugOutput::g_preScreenCaptureDelayMS = m_savedCaptureDelay;
+        images.install(rig.base.cloud);
+        ClassToolbarActivitiesCloud::SetUp();
     }
 
     // The class session once it exists, made quick to collect votes.
@@ -161,37 +135,6 @@ protected:
     {
         rig.base.activities.addAnswer(questionId, student, choice);
         EXPECT_EQ(rig.pusher.trigger(rig.courseChannel(), "answer", R"({"questionId":")" + questionId + R"("})"), 1u);
-    }
-
-    // A pre-authored quiz of the course with questions of these names; its
-    // id, and the questions' ids in `questionIds` when given.
-    std::string addQuiz(const std::vector<const char *> &names, std::vector<std::string> *questionIds = nullptr)
-    {
-        testcloud::TestCloudActivities::Activity quiz;
-        quiz.activityType = "QUIZ";
-        quiz.quizType = "PRE_CREATED";
-        quiz.courseId = courseId();
-        quiz.name = "Check-up";
-        quiz.numberOfQuestions = int(names.size());
-        const std::string quizId = rig.base.activities.addActivity(quiz);
-        for (const char *name : names) {
-            testcloud::TestCloudActivities::Question question;
-            question.activityId = quizId;
-            question.name = name;
-            const std::string id = rig.base.activities.addQuestion(question);
-            if (questionIds)
-                questionIds->push_back(id);
-        }
-        return quizId;
-    }
-
-    // The running poll's start, once the cloud has confirmed it.
-    bool waitForPollStart()
-    {
-        return waitUntil([&] {
-            return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
-                   && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
-        });
     }
 
     // A group poll as the instructor starts one: the groups page closes with
@@ -230,10 +173,6 @@ protected:
     }
 
     testcloud::TestCloudQuestionImages images;
-    ClassRunScreenshots screenshots;
-
-private:
-    int m_savedCaptureDelay = 0;
 };
 
 TEST_F(ClassRunCloud, PushedAnswersReachTheCountLabelAndTheResultsWindowOncePerStudent)
@@ -244,10 +183,7 @@ TEST_F(ClassRunCloud, PushedAnswersReachTheCountLabelAndTheResultsWindowOncePerS
         << "the live channel was not connected";
 
     toolbar->handlePollingStartMC();
-    ASSERT_TRUE(waitUntil([&] {
-        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
-               && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
-    })) << "the poll start was not confirmed";
+    ASSERT_TRUE(waitForPollStart()) << "the poll start was not confirmed";
     clsQuestionResults *record = toolbar->m_questions.last();
     const std::string questionId = s(record->m_questionUuid);
     ASSERT_TRUE(rig.base.activities.question(questionId)) << "the record's id is not the cloud's question";
@@ -311,10 +247,7 @@ TEST_F(ClassRunCloud, EndClassDuringAPollEndsTheQuestionBeforeItsActivityAndMeet
     ASSERT_TRUE(waitForSession()) << "no class session with a meeting";
     const std::string meetingId = s(toolbar->m_courseSession->meetingId());
     toolbar->handlePollingStartMC();
-    ASSERT_TRUE(waitUntil([&] {
-        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
-               && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
-    })) << "the poll start was not confirmed";
+    ASSERT_TRUE(waitForPollStart()) << "the poll start was not confirmed";
     const std::string questionId = s(toolbar->m_questions.last()->m_questionUuid);
     const std::string activityId = rig.base.activities.question(questionId)->activityId;
     const auto lateAnswer = std::chrono::milliseconds(1500);
@@ -554,31 +487,6 @@ TEST_F(ClassRunStopRetry, AQuizStopFailingAsTheClassEndsOffersNoRetryAfterTheEnd
     }
 }
 
-// Counts the modal "Create quiz failed" prompts and answers each with
-// Cancel from inside its own event loop, so that one shown does not hold the
-// test.
-class CreateQuizRetryCanceller : public QObject
-{
-public:
-    CreateQuizRetryCanceller() { qApp->installEventFilter(this); }
-    ~CreateQuizRetryCanceller() override { qApp->removeEventFilter(this); }
-    int shows = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QDialog *>(watched);
-        if (event->type() != QEvent::Show || !dialog || dialog->objectName() != QStringLiteral("dlgErrorRetry"))
-            return false;
-        ++shows;
-        QTimer::singleShot(0, dialog, [dialog] {
-            if (auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")))
-                cancel->click();
-        });
-        return false;
-    }
-};
-
 // End Class while a quick-start quiz's creation is on its way and the cloud
 // fails it after the end: no prompt asks the instructor to create the ended
 // class's quiz again.
@@ -598,7 +506,8 @@ TEST_F(ClassRunStopRetry, AQuizCreationFailingAfterTheClassEndedOffersNoRetry)
                + rig.base.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_POST).size();
     };
 
-    CreateQuizRetryCanceller prompts;
+    // Each "Create quiz failed" prompt is counted and answered with Cancel.
+    ClassToolbarRetryPromptAnswerer prompts(QStringLiteral("btnCancel"));
     LogCapture log;
     // The quick start's Start, with the values its dialog holds.
     toolbar->pollingCreateQuiz(clsQuestionTypes::POLL_QUESTION_MC, QStringLiteral("Week 3"), 5, 1.0, 1.0, false);
@@ -859,10 +768,7 @@ TEST_F(ClassRunCloud, AReconnectionDuringAQuizKeepsTheClassPollAndItsResults)
     toolbar->setReconnectQuizRefetchDelayMs(50);
 
     toolbar->handlePollingStartMC();
-    ASSERT_TRUE(waitUntil([&] {
-        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
-               && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
-    })) << "the poll start was not confirmed";
+    ASSERT_TRUE(waitForPollStart()) << "the poll start was not confirmed";
     const QPointer<clsQuestionResults> poll = toolbar->m_questions.last();
     const std::string pollId = s(poll->m_questionUuid);
     answer(pollId, "student-1", "A");

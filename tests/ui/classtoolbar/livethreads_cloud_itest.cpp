@@ -5,11 +5,10 @@
 // the thread sanitizer too, where an unguarded read of GUI-owned state
 // fails the suite.
 
-#include "ClassToolbarCloudStart.h"
+#include "ClassToolbarActivitiesCloud.h"
 
 #include "api/clsVellCourseSession.h"
 #include "data/clsQuestionResults.h"
-#include "util/VellDebugOutput.h"
 
 #include "support/LabelText.h"
 #include "support/QtText.h"
@@ -42,27 +41,9 @@ public:
     using clsMainToolbarWindow::m_submittedCountLabel;
 };
 
-class LiveThreadsCloud : public ClassToolbarCloudStart<LiveThreadsToolbar>
+class LiveThreadsCloud : public ClassToolbarActivitiesCloud<LiveThreadsToolbar>
 {
 protected:
-    void SetUp() override
-    {
-        m_savedCaptureDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
-        VellDebugOutput::g_preScreenCaptureDelayMS = 0;
-        screenshot = &screenshots;
-        ClassToolbarCloudStart::SetUp();
-        if (HasFatalFailure())
-            return;
-        rig.base.activities.install(rig.base.cloud.router(), rig.base.cloud.auth(), meetings);
-        toolbar->handleUpdateButtonImageFeatureFlagChanged(true);
-    }
-
-    void TearDown() override
-    {
-        ClassToolbarCloudStart::TearDown();
-        VellDebugOutput::g_preScreenCaptureDelayMS = m_savedCaptureDelay;
-    }
-
     // A class with its live channel subscribed.
     void startClassWithLiveChannel()
     {
@@ -79,17 +60,7 @@ protected:
     // A quiz of the course's own, started as the quiz set-up starts it.
     void startQuiz()
     {
-        testcloud::TestCloudActivities::Activity quiz;
-        quiz.activityType = "QUIZ";
-        quiz.quizType = "PRE_CREATED";
-        quiz.courseId = courseId();
-        quiz.name = "Check-up";
-        quiz.numberOfQuestions = 1;
-        const std::string quizId = rig.base.activities.addActivity(quiz);
-        testcloud::TestCloudActivities::Question question;
-        question.activityId = quizId;
-        question.name = "Quiz one";
-        rig.base.activities.addQuestion(question);
+        const std::string quizId = addQuiz({"Quiz one"});
         toolbar->handleStartPreAuthoredQuizCompleted(false, q(quizId));
         ASSERT_TRUE(waitUntil([&] { return toolbar->m_quizStartConfirmed && toolbar->m_quizQuestions.size() == 1; }))
             << "the quiz did not start";
@@ -101,10 +72,7 @@ protected:
     void runPoll()
     {
         toolbar->handlePollingStartMC();
-        ASSERT_TRUE(waitUntil([&] {
-            return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
-                   && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
-        })) << "the poll start was not confirmed";
+        ASSERT_TRUE(waitForPollStart()) << "the poll start was not confirmed";
         clsQuestionResults *record = toolbar->m_questions.last();
         toolbar->handlePollingStop();
         ASSERT_TRUE(waitUntil([&] { return record->m_questionState == clsQuestionResults::STATE_CLOSED; }))
@@ -115,11 +83,6 @@ protected:
     {
         return R"({"meetingId":")" + meetingId + R"("})";
     }
-
-    ClassToolbarPlainScreenshots screenshots;
-
-private:
-    int m_savedCaptureDelay = 0;
 };
 
 TEST_F(LiveThreadsCloud, ABurstOfQuizSubmissionsShowsTheCloudsLatestTotal)

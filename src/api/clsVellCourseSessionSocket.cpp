@@ -120,6 +120,13 @@ void clsVellCourseSession::onHandleSocketConnected()
     m_socketOpenTimer.stop();
     if (!m_webSocket.isValid() || m_sessionState.load() >= 1)
         return;
+    // A socket that opens after End Class was taken starts nothing: the
+    // class stays ending, and what it left is not offered again.
+    if (m_initStage == INIT_END_CLASS) {
+        qCWarning(qxCategory).noquote() << "onHandleSocketConnected"
+                                        << "the class is ending; the session is not started";
+        return;
+    }
     qCDebug(qxCategory).noquote() << "Indicating session is started";
     m_sessionState.store(1);
     m_socketErrorCount = 0;

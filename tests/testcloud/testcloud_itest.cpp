@@ -233,6 +233,23 @@ TEST_F(TestCloudEngine, ADelayedFaultStatusComesLate)
     EXPECT_GE(std::chrono::steady_clock::now() - start, delay);
 }
 
+TEST_F(TestCloudEngine, AHeldReplyGoesOutOnlyOnceItsConditionHolds)
+{
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    cloud.queueFault("GET", "/probe/:id",
+                     TestCloudFault::withStatus(500).until([released] { return released->load(); }));
+    QNetworkReply *held = nam.get(QNetworkRequest(url(QStringLiteral("/probe/1"))));
+    QSignalSpy heldDone(held, &QNetworkReply::finished);
+    ASSERT_TRUE(cloud.waitForRequest([](const auto &r) { return r.path == "/probe/1"; }).has_value());
+    // Others are answered meanwhile.
+    EXPECT_EQ(get(QStringLiteral("/probe/2")).status, 200);
+    EXPECT_EQ(heldDone.count(), 0) << "the held reply went out before its condition held";
+    released->store(true);
+    ASSERT_TRUE(heldDone.count() > 0 || heldDone.wait(IO_WAIT_MS));
+    EXPECT_EQ(held->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 500);
+    delete held;
+}
+
 QByteArray readHead(QTcpSocket &socket)
 {
     QByteArray data;

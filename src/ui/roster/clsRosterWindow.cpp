@@ -605,6 +605,13 @@ void clsRosterWindow::handleAttendanceInfoReceived(QString attendanceId, QJsonDo
 
 void clsRosterWindow::countCheckIns(const QJsonArray &checkIns, bool lateFlag)
 {
+    // A check-in met before the worker loaded the roster the info brought is
+    // counted against that roster: counted as a student it does not list,
+    // a listed student would stay among the absent.
+    if (m_bNewAttendanceInfo) {
+        m_bNewAttendanceInfo = false;
+        loadParticipants();
+    }
     for (const QJsonValue &value : checkIns) {
         const QJsonObject checkIn = value.toObject();
         const QString status = checkIn.value(QStringLiteral("attendanceStatus")).toString().toLower();

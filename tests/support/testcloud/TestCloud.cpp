@@ -63,6 +63,8 @@ struct Outcome
     TestCloudReply reply;
     // A request that reaches the cloud late: served (and recorded) after the delay.
     std::function<TestCloudReply()> serveLate;
+    // What goes out waits until this holds.
+    std::function<bool()> heldUntil;
 };
 
 std::string corrupted(const std::string &body)
@@ -269,16 +271,28 @@ private:
         } else {
             m_outcome = m_cloud.process(request);
         }
-        if (m_outcome.delay.count() > 0) {
-            m_timer.expires_after(m_outcome.delay);
-            m_timer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
-                if (ec || self->m_cloud.stopping)
-                    return;
-                self->act();
-            });
-        } else {
-            act();
-        }
+        if (m_outcome.delay.count() > 0)
+            actAfter(m_outcome.delay);
+        else
+            actOnceFree();
+    }
+
+    void actAfter(std::chrono::milliseconds wait)
+    {
+        m_timer.expires_after(wait);
+        m_timer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+            if (ec || self->m_cloud.stopping)
+                return;
+            self->actOnceFree();
+        });
+    }
+
+    void actOnceFree()
+    {
+        if (m_outcome.heldUntil && !m_outcome.heldUntil())
+            return actAfter(std::chrono::milliseconds(5));
+        m_outcome.heldUntil = nullptr;
+        act();
     }
 
     void act()
@@ -826,6 +840,7 @@ Outcome CloudServer::process(TestCloudRequest &request)
 
     Outcome out;
     out.delay = fault.delay;
+    out.heldUntil = fault.heldUntil;
     switch (fault.kind) {
     case TestCloudFault::Kind::ArrivesLate:
         out.serveLate = [this, request, match]() mutable {
@@ -901,6 +916,7 @@ Outcome CloudServer::processUpgrade(TestCloudRequest &request, const std::string
     bool decided = false;
     if (fault) {
         out.delay = fault->delay;
+        out.heldUntil = fault->heldUntil;
         if (fault->kind == TestCloudFault::Kind::DropConnection) {
             out.action = Outcome::Action::Drop;
             decided = true;

@@ -72,6 +72,13 @@ TestCloudFault TestCloudFault::after(std::chrono::milliseconds wait) const
     return f;
 }
 
+TestCloudFault TestCloudFault::until(std::function<bool()> condition) const
+{
+    TestCloudFault f = *this;
+    f.heldUntil = std::move(condition);
+    return f;
+}
+
 TestCloudFault TestCloudFault::whileTrue(std::function<bool()> condition) const
 {
     TestCloudFault f = *this;

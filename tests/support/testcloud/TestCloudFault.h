@@ -36,6 +36,10 @@ struct TestCloudFault
     // holds (asked on the server thread, on HTTP routes); others get the
     // ordinary reply. A scripted fault stays set either way.
     std::function<bool()> onlyWhile;
+    // When set, what goes out waits (after `delay`) until this holds, asked on
+    // the server thread every few milliseconds: a reply (or a socket's opening) held
+    // until something the test waits for has reached the cloud.
+    std::function<bool()> heldUntil;
 
     static TestCloudFault withStatus(int status, std::string body = {});
     static TestCloudFault delayed(std::chrono::milliseconds delay);
@@ -49,6 +53,7 @@ struct TestCloudFault
 
     TestCloudFault after(std::chrono::milliseconds wait) const;
     TestCloudFault whileTrue(std::function<bool()> condition) const;
+    TestCloudFault until(std::function<bool()> condition) const;
 };
 
 } // namespace testcloud

@@ -489,21 +489,35 @@ TEST_F(ClassRunStopRetry, AQuizStopFailingAsTheClassEndsOffersNoRetryAfterTheEnd
 
 // End Class while a quick-start quiz's creation is on its way and the cloud
 // fails it after the end: no prompt asks the instructor to create the ended
-// class's quiz again.
-TEST_F(ClassRunStopRetry, AQuizCreationFailingAfterTheClassEndedOffersNoRetry)
+// class's quiz again, whether the class session's socket opened before the
+// end or only after it.
+class ClassRunQuizCreationEnd : public ClassRunStopRetry, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(ClassRunQuizCreationEnd, AQuizCreationFailingAfterTheClassEndedOffersNoRetry)
 {
     using testcloud::TestCloudActivities;
+    using testcloud::TestCloudFault;
+    const bool socketOpensAfterTheEnd = GetParam();
+    // What the cloud holds back goes out only once the meeting's end has
+    // reached it (asked on the cloud's thread, of the cloud, which outlives
+    // the ask).
+    testcloud::TestCloud &cloud = rig.base.cloud;
+    const auto endSeen = [&cloud] {
+        return !cloud.requests("POST", testcloud::TestCloudMeeting::END_MEETING_POST).empty();
+    };
+    if (socketOpensAfterTheEnd)
+        cloud.queueFault("GET", testcloud::TestCloudSessionSocket::JOIN_PATH, TestCloudFault().until(endSeen));
     const std::string meetingId = startClassToEnd();
     ASSERT_FALSE(meetingId.empty()) << "no class session with a meeting";
-    rig.base.cloud.clearRequests();
-    const auto failure = testcloud::TestCloudFault::withStatus(500).after(std::chrono::milliseconds(1000));
+    cloud.clearRequests();
     // Whichever form the session sends.
     for (const char *route :
          {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_ACTIVITY_POST})
-        rig.base.cloud.queueFault("POST", route, failure);
+        cloud.queueFault("POST", route, TestCloudFault::withStatus(500).until(endSeen));
     const auto creations = [&] {
-        return rig.base.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST).size()
-               + rig.base.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_POST).size();
+        return cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST).size()
+               + cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_POST).size();
     };
 
     // Each "Create quiz failed" prompt is counted and answered with Cancel.
@@ -518,6 +532,8 @@ TEST_F(ClassRunStopRetry, AQuizCreationFailingAfterTheClassEndedOffersNoRetry)
     EXPECT_EQ(prompts.shows, 0) << "the ended class's quiz creation asked for a retry";
     EXPECT_EQ(creations(), 1u) << "the quiz was created again after the class ended";
 }
+
+INSTANTIATE_TEST_SUITE_P(SocketOpensAfterTheEnd, ClassRunQuizCreationEnd, ::testing::Bool());
 
 TEST_F(ClassRunCloud, ARemoteOnlyCourseCountsOnlyTheClickersOfTheClassRunning)
 {

@@ -148,6 +148,21 @@ TEST_F(RosterData, CheckInsCountAgainstTheRoster)
     }
 }
 
+// A student checks in while the roster the information brought is still
+// being loaded: the check-in is counted against that roster, not as a
+// student it does not list.
+TEST_F(RosterData, ACheckInBeforeTheRosterLoadsCountsAgainstIt)
+{
+    QSignalSpy counts(&window, &clsRosterWindow::on_attendanceCountsReceived);
+    deliverRosterInfo(
+        window,
+        rosterInfo({rosterAttendee("u-1", "Ann", "Jones", "-"), rosterAttendee("u-2", "Bo", "Ray", "-")}, 0, 2));
+    // As the attendance events' queue hands it to the window's thread.
+    window.processAttendanceSessionCheckedIn(rosterCheckInEvent({rosterAttendee("u-1", "Ann", "Jones", "present")}));
+    ASSERT_EQ(counts.size(), 2);
+    EXPECT_EQ(counts.last(), (QList<QVariant>{1, 1, false, false}));
+}
+
 TEST_F(RosterData, ReplayKeepsTheLatestCheckInAndTheInitialStatus)
 {
     deliverRosterInfo(window, rosterInfo({rosterAttendee("u-1", "Ann", "Jones", "-"), rosterClickerParticipant("c")}));

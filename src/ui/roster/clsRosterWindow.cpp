@@ -508,19 +508,24 @@ quint64 clsRosterWindow::applyCheckIn(const QJsonObject &checkIn)
     return rowKey(RosterList::UnlistedStudents, m_unlistedStudents.size() - 1);
 }
 
+void clsRosterWindow::refillFromNewInfo()
+{
+    if (!m_bNewAttendanceInfo)
+        return;
+    m_bNewAttendanceInfo = false;
+    loadParticipants();
+    // Refilled lists take every kept check-in again, and the table all
+    // its rows.
+    m_appliedCheckIns = 0;
+    m_listsRefilled = true;
+}
+
 bool clsRosterWindow::updateStudentsList()
 {
     QMutexLocker locker(&m_dataMutex);
     qCDebug(qxCategory) << "updateStudentsList"
                         << " start";
-    if (m_bNewAttendanceInfo) {
-        m_bNewAttendanceInfo = false;
-        loadParticipants();
-        // Refilled lists take every kept check-in again, and the table all
-        // its rows.
-        m_appliedCheckIns = 0;
-        m_listsRefilled = true;
-    }
+    refillFromNewInfo();
     if (m_bRosterLoaded) {
         // The lists already hold the check-ins applied before: each replaces
         // its attendee's entry whole, so applying them again would leave the
@@ -608,10 +613,7 @@ void clsRosterWindow::countCheckIns(const QJsonArray &checkIns, bool lateFlag)
     // A check-in met before the worker loaded the roster the info brought is
     // counted against that roster: counted as a student it does not list,
     // a listed student would stay among the absent.
-    if (m_bNewAttendanceInfo) {
-        m_bNewAttendanceInfo = false;
-        loadParticipants();
-    }
+    refillFromNewInfo();
     for (const QJsonValue &value : checkIns) {
         const QJsonObject checkIn = value.toObject();
         const QString status = checkIn.value(QStringLiteral("attendanceStatus")).toString().toLower();

@@ -154,6 +154,8 @@ private:
     // The key of the entry the check-in wrote.
     quint64 applyCheckIn(const QJsonObject &checkIn);
     void loadParticipants();
+    // Under the data lock: the lists from the attendance info met last, if it is new.
+    void refillFromNewInfo();
 
     // Row writing (GUI thread, from list copies).
     struct KeyedEntry

@@ -545,30 +545,35 @@ void VoteHandler::backOff()
 
 // The attendance belongs to the meeting, not to the moment a vote was taken:
 // a vote cast before the class learnt it goes with it.
-QByteArray VoteHandler::learntAttendance(const ClickerUploadBody::Context &context) const
+QByteArray VoteHandler::learntAttendance(const ClickerUploadBody::Context &context,
+                                         const VoteHandlerSessionSnapshot &session)
 {
     if (!context.attendanceId.isEmpty() || context.meetingId.isEmpty())
         return QByteArray();
-    const VoteHandlerSessionRef session = currentSession();
-    return session->context.meetingId == context.meetingId ? session->context.attendanceId : QByteArray();
+    return session.context.meetingId == context.meetingId ? session.context.attendanceId : QByteArray();
 }
 
-void VoteHandler::takeLearntAttendance(VoteHandlerHeldEvents &held) const
+QByteArray VoteHandler::learntAttendance(const ClickerUploadBody::Context &context) const
 {
-    const QByteArray attendance = learntAttendance(held.context);
+    return learntAttendance(context, *currentSession());
+}
+
+void VoteHandler::takeLearntAttendance(VoteHandlerHeldEvents &held, const VoteHandlerSessionSnapshot &session)
+{
+    const QByteArray attendance = learntAttendance(held.context, session);
     if (!attendance.isEmpty())
         held.context.attendanceId = attendance;
 }
 
-VoteHandler::Clock::time_point VoteHandler::attendanceWaitEnd(const ClickerUploadBody::Context &context) const
+VoteHandler::Clock::time_point VoteHandler::attendanceWaitEnd(const ClickerUploadBody::Context &context,
+                                                              const VoteHandlerSessionSnapshot &session) const
 {
     if (!context.attendanceId.isEmpty() || context.meetingId.isEmpty() || stopRequested())
         return {};
-    const VoteHandlerSessionRef session = currentSession();
-    if (session->context.meetingId != context.meetingId || !session->context.attendanceId.isEmpty()
-        || session->attendanceAskedAt == Clock::time_point{})
+    if (session.context.meetingId != context.meetingId || !session.context.attendanceId.isEmpty()
+        || session.attendanceAskedAt == Clock::time_point{})
         return {};
-    const Clock::time_point end = session->attendanceAskedAt + std::chrono::milliseconds(m_attendanceWaitMs);
+    const Clock::time_point end = session.attendanceAskedAt + std::chrono::milliseconds(m_attendanceWaitMs);
     return Clock::now() < end ? end : Clock::time_point{};
 }
 
@@ -580,8 +585,12 @@ void VoteHandler::sendHeld()
     // Read before the session is: a change after it brings the next round.
     m_sessionChangesSeen = m_sessionChanges.load();
     m_awaitingAttendance = false;
+    // One look at the session for the whole round: a batch that took no
+    // attendance from it waits by the same look, never by a later one that
+    // knows the attendance the batch did not take.
+    const VoteHandlerSessionRef session = currentSession();
     for (VoteHandlerHeldEvents &held : m_held)
-        takeLearntAttendance(held);
+        takeLearntAttendance(held, *session);
     // The class ended: what the cloud refuses gets one try at once, then
     // its back-off until REFUSED_KEPT_AFTER_STOP_MS, then it is set aside.
     const bool stopped = stopRequested();
@@ -665,7 +674,7 @@ void VoteHandler::sendHeld()
                 journalHeld();
             continue;
         }
-        const Clock::time_point waitEnd = lastRound ? Clock::time_point{} : attendanceWaitEnd(held->context);
+        const Clock::time_point waitEnd = lastRound ? Clock::time_point{} : attendanceWaitEnd(held->context, *session);
         attendanceWait = std::max(attendanceWait, waitEnd);
         if (waitsBehind(*held) || waitEnd != Clock::time_point{} || (!lastRound && Clock::now() < held->notBefore)) {
             waiting.push_back(&held->context);

@@ -383,15 +383,18 @@ private:
     // Posts held batches in order until all are delivered or one fails.
     void sendHeld();
     // Gives a batch taken before its meeting's attendance was known that
-    // attendance, once the session knows it.
-    void takeLearntAttendance(VoteHandlerHeldEvents &held) const;
-    // The attendance the session learnt for a context of its meeting that
-    // has none; empty otherwise.
+    // attendance, once `session` knows it.
+    static void takeLearntAttendance(VoteHandlerHeldEvents &held, const VoteHandlerSessionSnapshot &session);
+    // The attendance `session` learnt for a context of its meeting that has
+    // none; empty otherwise. Without one, the current session's.
+    static QByteArray learntAttendance(const ClickerUploadBody::Context &context,
+                                       const VoteHandlerSessionSnapshot &session);
     QByteArray learntAttendance(const ClickerUploadBody::Context &context) const;
     // Until when a batch without an attendance waits for its meeting's, which
-    // is being asked for; unset when it does not wait (it never does once
-    // the uploader is stopping).
-    Clock::time_point attendanceWaitEnd(const ClickerUploadBody::Context &context) const;
+    // `session` is asking for; unset when it does not wait (it never does
+    // once the uploader is stopping).
+    Clock::time_point attendanceWaitEnd(const ClickerUploadBody::Context &context,
+                                        const VoteHandlerSessionSnapshot &session) const;
     // The quit's last round left votes: what is still queued joins them, the
     // queue closes and one write keeps them all on disk; the thread ends.
     void reportHeldLost();

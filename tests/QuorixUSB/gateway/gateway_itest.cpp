@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -650,6 +651,43 @@ TEST_F(Gateway, AVoteCastWhileTheAttendanceIsAskedForGoesWithTheAnswer)
         EXPECT_EQ(uploadedAttendances(), std::vector<std::string>{c.attendance});
         API_sessionStop();
     }
+}
+
+// The answer comes while the uploader posts a batch ahead of the vote in the
+// same round (a vote of the class's earlier meeting, held through an
+// outage): the vote goes with that answer, never without one.
+TEST_F(Gateway, AnAttendanceAnsweredWhileABatchAheadIsPostedGoesWithTheVoteBehindIt)
+{
+    BaseSim &base = plugIn(BaseKind::Gen1Hid);
+    startSession();
+    const std::string batchPath = testcloud::TestCloudClicker::REMOTE_BATCH_POST;
+    cloud.setFault("POST", batchPath, testcloud::TestCloudFault::withStatus(503));
+    API_pollStart("course-1", "meeting-0", "activity-0", "", "question-0", 1, "session-17", true);
+    ASSERT_TRUE(base.vote(kStudent1, "A"));
+    ASSERT_TRUE(waitUntil([&] { return !cloud.requests("POST", batchPath).empty(); }));
+
+    API_pollStart("course-1", "meeting-1", "activity-1", "", "question-1", 1, "session-17", true);
+    API_setAttendanceAsked(true);
+    ASSERT_TRUE(base.vote(kStudent2, "B"));
+    // Collected behind the vote the cloud turns away.
+    ASSERT_TRUE(waitUntil([] { return VoteHandler::heldInAllUploaders() == 2; }, 4 * kWaitMs));
+
+    // The cloud takes the vote ahead and answers once the attendance is given.
+    std::atomic<bool> answered{false};
+    cloud.setFault("POST", batchPath, testcloud::TestCloudFault().until([&] { return answered.load(); }));
+    ASSERT_TRUE(waitUntil([&] { return !clicker.remoteBatches().empty(); }, 4 * kWaitMs));
+    API_setAttendanceId("attendance-asked");
+    API_setAttendanceAsked(false);
+    answered = true;
+    ASSERT_TRUE(waitUntil([] { return API_heldVoteCount() == 0; }));
+
+    std::vector<std::pair<std::string, std::string>> posted; // value, attendance
+    for (const auto &batch : clicker.remoteBatches()) {
+        const auto body = QJsonDocument::fromJson(QByteArray::fromStdString(batch.body));
+        for (const QJsonValue &e : body["remoteEvents"].toArray())
+            posted.emplace_back(e["value"].toString().toStdString(), body["attendanceId"].toString().toStdString());
+    }
+    EXPECT_EQ(posted, (std::vector<std::pair<std::string, std::string>>{{"A", ""}, {"B", "attendance-asked"}}));
 }
 
 TEST_F(Gateway, SessionAfterAFrequencyCheckGetsTheAnswers)

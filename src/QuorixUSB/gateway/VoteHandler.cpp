@@ -778,8 +778,8 @@ bool VoteHandler::handOverToFile()
     VoteHandlerEventList taken;
     if (collectAndClose(taken, false))
         holdCollected(taken);
-    m_journal->write(m_held);
-    if (!m_journal->written())
+    // Only once all of it is on disk: what the file lacks stays here.
+    if (!m_journal->write(m_held))
         return false;
     const int count = recountHeld();
     m_journalKept = true;
@@ -807,10 +807,12 @@ void VoteHandler::reportHeldLost()
     m_lastRoundEnded = true;
     QString text = QStringLiteral("VoteHandler: %1 clicker votes not delivered before quitting").arg(recountHeld());
     if (m_journal) {
-        m_journal->write(m_held);
+        const bool all = m_journal->write(m_held);
         if (m_journal->written()) {
             m_journalKept = true;
-            text += QStringLiteral("; kept for the next sign-in");
+            text += all ? QStringLiteral("; kept for the next sign-in")
+                        : QStringLiteral("; the file could not be written, only what it held before is kept for the "
+                                         "next sign-in");
         }
     }
     qCCritical(qxCategory).noquote() << text;

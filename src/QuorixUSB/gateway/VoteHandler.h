@@ -59,6 +59,9 @@ struct VoteHandlerQueueNode
     // Its name in its uploader's file, given by the journal when it first
     // writes it (0: not yet); the file's later lines name it by this.
     mutable quint64 journalSeq = 0;
+    // The cloud took its remote's later answer to the same question: it is
+    // never posted again, and the file no longer holds it.
+    mutable bool laterAnswerTaken = false;
 };
 using VoteHandlerEventList = std::list<VoteHandlerQueueNode>;
 
@@ -431,8 +434,11 @@ private:
     void setAsideRefused(VoteHandlerHeldEvents &held);
     // The answer (remote and question) a vote is; 0 when it is none.
     static quint64 answerKey(const QuorixEventData &event, const ClickerUploadBody::Context &context);
-    // The cloud took these: their answers are the ones it holds now.
-    void noteTaken(VoteHandlerEventList::const_iterator first, int count, const ClickerUploadBody::Context &context);
+    // The cloud took these votes of `pending`: their answers are the ones it
+    // holds now, and the older answers of their remotes still held (ahead
+    // of them in `pending`, or kept aside) are marked laterAnswerTaken.
+    void noteTaken(const VoteHandlerEventList &pending, VoteHandlerEventList::const_iterator first, int count,
+                   const ClickerUploadBody::Context &context);
     // The cloud holds an answer its remote cast to the same question after it.
     bool superseded(const VoteHandlerQueueNode &node, const ClickerUploadBody::Context &context) const;
     VoteHandlerEventList::iterator retire(VoteHandlerEventList &events, VoteHandlerEventList::iterator event,

@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -195,11 +196,48 @@ bool journalReadLabels(const QJsonObject &object, VoteHandlerHeldEvents &batch)
     return true;
 }
 
+// A vote never posted again is not kept.
+bool journalKeeps(const VoteHandlerQueueNode &node)
+{
+    return !node.laterAnswerTaken;
+}
+
+bool journalHoldsAny(const VoteHandlerHeldEvents &batch)
+{
+    return std::any_of(batch.events.begin(), batch.events.end(), journalKeeps);
+}
+
+// About what a vote and a batch take in a whole line beside their labels.
+constexpr qint64 kJournalEventBytes = 4 * ((qint64(sizeof(QuorixEventData)) + 2) / 3) + 44;
+constexpr qint64 kJournalBatchBytes = 40;
+// A file below this is never written whole only for its size: a few votes'
+// file is not rewritten at every change.
+constexpr qint64 kJournalFoldFloorBytes = 64 * 1024;
+
 // A name of the file (a vote's seq, a batch's id): a whole number above 0.
 quint64 journalName(const QJsonValue &value)
 {
     const double number = value.toDouble(-1);
     return number >= 1 && number < 9007199254740992.0 && number == double(quint64(number)) ? quint64(number) : 0;
+}
+
+bool journalChangeShape(const QByteArray &line, QJsonObject &change)
+{
+    QJsonParseError error;
+    change = QJsonDocument::fromJson(line, &error).object();
+    return error.error == QJsonParseError::NoError && change.value("gone").isArray()
+           && change.value("batches").isArray() && change.value("votes").isArray();
+}
+
+// One change line. A line of an earlier version may start with what was
+// left of a write cut part way: a whole line then starts where its first
+// key does (keys come sorted, and no text inside a line holds a bare quote).
+bool journalReadChange(const QByteArray &line, QJsonObject &change)
+{
+    if (journalChangeShape(line, change))
+        return true;
+    const qsizetype whole = line.lastIndexOf("{\"batches\":");
+    return whole > 0 && journalChangeShape(line.mid(whole), change);
 }
 
 } // namespace
@@ -239,13 +277,13 @@ bool VoteHandlerJournal::lockOwnFiles()
     return true;
 }
 
-void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
+bool VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
 {
     if (!enabled())
-        return;
+        return false;
     const bool wasWritten = m_written;
     bool placed = false; // the folder's entries changed
-    if (held.empty()) {
+    if (!std::any_of(held.begin(), held.end(), journalHoldsAny)) {
         if (m_written && !QFile::remove(m_path))
             qCWarning(qxCategory) << "VoteHandler: the held clicker votes' file could not be removed";
         m_written = false;
@@ -256,7 +294,7 @@ void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
         // Without the lock another copy of the application would take the
         // file for one left behind and send it too.
         if (!lockOwnFiles())
-            return;
+            return false;
         for (const VoteHandlerHeldEvents &batch : held) {
             if (batch.journalId == 0)
                 batch.journalId = ++m_lastName;
@@ -265,17 +303,20 @@ void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
                     node.journalSeq = ++m_lastName;
             }
         }
-        // The changes are appended while they stay smaller than the whole.
-        const bool appended =
-            m_written && m_changeBytes <= std::max<qint64>(m_wholeBytes, 1 << 20) && appendChanges(held);
-        if (!appended) {
-            if (!writeWhole(held))
-                return;
+        // Appended while the file stays in proportion to what it holds, and
+        // never after a line that may have been cut.
+        const Append appended = m_written && !m_tailUnsure ? appendChanges(held) : Append::Whole;
+        if (appended != Append::Done) {
+            if (!writeWhole(held)) {
+                tellNotWritten(held);
+                return false;
+            }
             placed = true;
         }
         m_written = true;
         rememberWritten(held);
     }
+    tellWrittenAgain();
     // What was adopted is in this file now, or was delivered.
     for (const QString &claimed : std::as_const(m_claimed))
         QFile::remove(claimed);
@@ -284,38 +325,66 @@ void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
     if (placed)
         journalSyncFolder(m_folder);
     releaseLockWhenNoFiles();
+    return true;
+}
+
+void VoteHandlerJournal::tellNotWritten(const std::list<VoteHandlerHeldEvents> &held)
+{
+    const bool told = m_behind;
+    m_behind = true;
+    if (told)
+        return; // a full disk stays full for a while: once is enough
+    int unwritten = 0;
+    for (const VoteHandlerHeldEvents &batch : held) {
+        for (const VoteHandlerQueueNode &node : batch.events)
+            unwritten += journalKeeps(node) && m_voteBatch.count(node.journalSeq) == 0 ? 1 : 0;
+    }
+    qCWarning(qxCategory).noquote()
+        << QStringLiteral("VoteHandler: the held clicker votes were not written: %1; the file keeps what it held "
+                          "before, and %2 votes not in it are kept in memory until they are written or delivered")
+               .arg(m_writeError)
+               .arg(unwritten);
+}
+
+void VoteHandlerJournal::tellWrittenAgain()
+{
+    if (!m_behind)
+        return;
+    m_behind = false;
+    qCInfo(qxCategory) << "VoteHandler: the held clicker votes' file is written again";
 }
 
 bool VoteHandlerJournal::writeWhole(const std::list<VoteHandlerHeldEvents> &held)
 {
-    // Written beside the old file and renamed over it: a crash mid-write
-    // leaves the previous state, never a cut-off file.
+    // Written beside the old file and renamed over it: a crash or a full
+    // disk mid-write leaves the previous state, never a cut-off file.
     QSaveFile file(m_path);
     const QByteArray bytes = encode(m_addresses, held) + '\n';
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kJournalFileMode) || file.write(bytes) != bytes.size()
         || !file.flush()) {
-        qCWarning(qxCategory).noquote() << "VoteHandler: the held clicker votes were not written:"
-                                        << file.errorString();
+        m_writeError = file.errorString();
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        qCWarning(qxCategory).noquote() << "VoteHandler: the held clicker votes were not written:"
-                                        << file.errorString();
+        m_writeError = file.errorString();
         return false;
     }
     m_wholeBytes = bytes.size();
     m_changeBytes = 0;
     m_bytesWritten += bytes.size();
+    m_tailUnsure = false;
     return true;
 }
 
-bool VoteHandlerJournal::appendChanges(const std::list<VoteHandlerHeldEvents> &held)
+VoteHandlerJournal::Append VoteHandlerJournal::appendChanges(const std::list<VoteHandlerHeldEvents> &held)
 {
     std::unordered_map<quint64, quint64> now; // vote -> batch
     for (const VoteHandlerHeldEvents &batch : held) {
-        for (const VoteHandlerQueueNode &node : batch.events)
-            now.emplace(node.journalSeq, batch.journalId);
+        for (const VoteHandlerQueueNode &node : batch.events) {
+            if (journalKeeps(node))
+                now.emplace(node.journalSeq, batch.journalId);
+        }
     }
     QJsonArray gone;
     for (const auto &[seq, batchId] : m_voteBatch) {
@@ -326,9 +395,13 @@ bool VoteHandlerJournal::appendChanges(const std::list<VoteHandlerHeldEvents> &h
     QJsonArray batches;
     QJsonArray votes;
     quint64 previous = 0;
+    qint64 liveBytes = 0; // about what a whole line would take
     for (const VoteHandlerHeldEvents &batch : held) {
+        if (!journalHoldsAny(batch))
+            continue;
         const QJsonObject labels = journalBatchLabels(batch);
         const QByteArray labelBytes = QJsonDocument(labels).toJson(QJsonDocument::Compact);
+        liveBytes += labelBytes.size() + kJournalBatchBytes;
         const auto known = m_batchLabels.find(batch.journalId);
         if (known == m_batchLabels.end() || known->second != labelBytes) {
             QJsonObject record = labels;
@@ -341,6 +414,9 @@ bool VoteHandlerJournal::appendChanges(const std::list<VoteHandlerHeldEvents> &h
         }
         QJsonArray added;
         for (const VoteHandlerQueueNode &node : batch.events) {
+            if (!journalKeeps(node))
+                continue;
+            liveBytes += kJournalEventBytes;
             const auto was = m_voteBatch.find(node.journalSeq);
             if (was == m_voteBatch.end() || was->second != batch.journalId)
                 added.append(journalEvent(node));
@@ -350,20 +426,35 @@ bool VoteHandlerJournal::appendChanges(const std::list<VoteHandlerHeldEvents> &h
         previous = batch.journalId;
     }
     if (gone.isEmpty() && batches.isEmpty() && votes.isEmpty())
-        return true;
+        return Append::Done;
     const QByteArray line = QJsonDocument(QJsonObject{{"gone", gone}, {"batches", batches}, {"votes", votes}})
                                 .toJson(QJsonDocument::Compact)
                             + '\n';
+    // Written whole once the file would outweigh what it holds by half:
+    // each whole write follows at least as many appended bytes as it costs
+    // a third of, and the file stays within 1.5 times a whole line.
+    const qint64 good = m_wholeBytes + m_changeBytes;
+    if (good + line.size() > liveBytes + liveBytes / 2 + kJournalFoldFloorBytes)
+        return Append::Whole;
+    // Unbuffered: nothing of a failed write is tried again behind the cut.
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()
-        || ::fsync(file.handle()) != 0) {
-        qCWarning(qxCategory).noquote() << "VoteHandler: the held clicker votes' changes were not written:"
-                                        << file.errorString();
-        return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        m_writeError = file.errorString();
+        return Append::Failed;
     }
-    m_changeBytes += line.size();
-    m_bytesWritten += line.size();
-    return true;
+    if (file.size() != good)
+        return Append::Whole; // not what this journal wrote: only a whole write is sure
+    if (file.write(line) == line.size() && ::fsync(file.handle()) == 0) {
+        m_changeBytes += line.size();
+        m_bytesWritten += line.size();
+        return Append::Done;
+    }
+    m_writeError = file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(strerror(errno));
+    // Whatever part of the line reached the file goes again: a later line
+    // after it would read as one with it.
+    if (!file.resize(good) || ::fsync(file.handle()) != 0)
+        m_tailUnsure = true;
+    return Append::Failed;
 }
 
 void VoteHandlerJournal::rememberWritten(const std::list<VoteHandlerHeldEvents> &held)
@@ -371,9 +462,13 @@ void VoteHandlerJournal::rememberWritten(const std::list<VoteHandlerHeldEvents> 
     m_voteBatch.clear();
     m_batchLabels.clear();
     for (const VoteHandlerHeldEvents &batch : held) {
+        if (!journalHoldsAny(batch))
+            continue;
         m_batchLabels[batch.journalId] = QJsonDocument(journalBatchLabels(batch)).toJson(QJsonDocument::Compact);
-        for (const VoteHandlerQueueNode &node : batch.events)
-            m_voteBatch.emplace(node.journalSeq, batch.journalId);
+        for (const VoteHandlerQueueNode &node : batch.events) {
+            if (journalKeeps(node))
+                m_voteBatch.emplace(node.journalSeq, batch.journalId);
+        }
     }
 }
 
@@ -434,10 +529,17 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
         in.close();
         Addresses addresses;
         std::list<VoteHandlerHeldEvents> held;
-        if (!decode(bytes, addresses, held)) {
+        int skipped = 0;
+        if (!decode(bytes, addresses, held, &skipped)) {
             setAside(claim, file.fileName());
             continue;
         }
+        if (skipped > 0)
+            qCWarning(qxCategory).noquote()
+                << QStringLiteral("VoteHandler: %1 lines of a held clicker votes' file could not be read; the rest "
+                                  "of it is taken (was %2)")
+                       .arg(skipped)
+                       .arg(file.fileName());
         // A file of no known instructor is nobody's to send.
         const bool ours =
             addresses == m_addresses && !addresses.instructor.isEmpty()
@@ -495,8 +597,12 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
     QJsonArray batches;
     for (const VoteHandlerHeldEvents &batch : held) {
         QJsonArray events;
-        for (const VoteHandlerQueueNode &node : batch.events)
-            events.append(journalEvent(node));
+        for (const VoteHandlerQueueNode &node : batch.events) {
+            if (journalKeeps(node))
+                events.append(journalEvent(node));
+        }
+        if (events.isEmpty())
+            continue;
         QJsonObject object = journalBatchLabels(batch);
         object.insert("events", events);
         if (batch.journalId != 0)
@@ -511,8 +617,11 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, std::list<VoteHandlerHeldEvents> &held)
+bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, std::list<VoteHandlerHeldEvents> &held,
+                                int *skippedLines)
 {
+    if (skippedLines)
+        *skippedLines = 0;
     if (bytes.isEmpty() || bytes.size() > MAX_FILE_BYTES)
         return false;
     const qsizetype firstEnd = bytes.indexOf('\n');
@@ -526,58 +635,76 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
     const QJsonValue instructor = root.value("instructor");
     if (!instructor.isUndefined() && !instructor.isString())
         return false;
-    std::list<VoteHandlerHeldEvents> read;
-    std::unordered_map<quint64, std::list<VoteHandlerHeldEvents>::iterator> batchNamed;
+    using Batches = std::list<VoteHandlerHeldEvents>;
+    Batches read;
+    std::unordered_map<quint64, Batches::iterator> batchNamed;
+    // Where each named vote is, so a change costs what it names.
+    std::unordered_map<quint64, std::pair<Batches::iterator, VoteHandlerEventList::iterator>> voteNamed;
     int count = 0;
-    const auto readEvents = [&](const QJsonArray &events, VoteHandlerHeldEvents &batch) {
+    const auto leaves = [&](quint64 seq) {
+        const auto named = voteNamed.find(seq);
+        if (named == voteNamed.end())
+            return;
+        named->second.first->events.erase(named->second.second);
+        voteNamed.erase(named);
+        --count;
+    };
+    // False when the file would hold more than an uploader ever does.
+    const auto readEvents = [&](const QJsonArray &events, Batches::iterator batch, bool strict) {
         for (const QJsonValue &event : events) {
             VoteHandlerQueueNode node;
-            if (++count > VoteHandler::MAX_HELD_EVENTS || !journalReadEvent(event.toObject(), node))
-                return false;
+            if (!journalReadEvent(event.toObject(), node)) {
+                if (strict)
+                    return false;
+                continue;
+            }
             node.journalSeq = journalName(event.toObject().value("seq"));
-            batch.events.push_back(node);
+            if (node.journalSeq != 0)
+                leaves(node.journalSeq); // a vote is in one place
+            if (++count > VoteHandler::MAX_HELD_EVENTS)
+                return false;
+            batch->events.push_back(node);
+            if (node.journalSeq != 0)
+                voteNamed[node.journalSeq] = {batch, std::prev(batch->events.end())};
         }
         return true;
     };
     for (const QJsonValue &value : root.value("batches").toArray()) {
         const QJsonObject object = value.toObject();
         VoteHandlerHeldEvents batch;
-        if (!object.value("events").isArray() || !journalReadLabels(object, batch)
-            || !readEvents(object.value("events").toArray(), batch))
+        if (!object.value("events").isArray() || !journalReadLabels(object, batch))
             return false;
         batch.journalId = journalName(object.value("id"));
-        read.push_back(std::move(batch));
-        if (read.back().journalId != 0)
-            batchNamed[read.back().journalId] = std::prev(read.end());
+        const Batches::iterator placed = read.insert(read.end(), std::move(batch));
+        if (!readEvents(object.value("events").toArray(), placed, true))
+            return false;
+        if (placed->journalId != 0)
+            batchNamed[placed->journalId] = placed;
     }
-    // The changes after the first line, in order; a line cut off (the last
-    // one, by a crash) and whatever follows it are left unread.
+    // The changes after the first line, in order. A line cut off (the last
+    // one, by a crash) is left unread; one that does not read before the
+    // last (a cut line an earlier version wrote more after) is skipped, or
+    // read from where a whole line starts within it.
     for (qsizetype start = firstEnd < 0 ? bytes.size() : firstEnd + 1; start < bytes.size();) {
         const qsizetype end = bytes.indexOf('\n', start);
         if (end < 0)
             break;
-        const QJsonDocument line = QJsonDocument::fromJson(bytes.mid(start, end - start), &error);
+        QJsonObject change;
+        const bool readable = journalReadChange(bytes.mid(start, end - start), change);
         start = end + 1;
-        const QJsonObject change = line.object();
-        if (error.error != QJsonParseError::NoError || !change.value("gone").isArray()
-            || !change.value("batches").isArray() || !change.value("votes").isArray())
-            return false;
-        std::unordered_map<quint64, bool> gone;
-        for (const QJsonValue &seq : change.value("gone").toArray())
-            gone[journalName(seq)] = true;
-        for (VoteHandlerHeldEvents &batch : read) {
-            batch.events.remove_if([&](const VoteHandlerQueueNode &node) {
-                const bool leaves = node.journalSeq != 0 && gone.count(node.journalSeq) != 0;
-                count -= leaves ? 1 : 0;
-                return leaves;
-            });
+        if (!readable) {
+            if (skippedLines)
+                ++*skippedLines;
+            continue;
         }
+        for (const QJsonValue &seq : change.value("gone").toArray())
+            leaves(journalName(seq));
         for (const QJsonValue &value : change.value("batches").toArray()) {
             const QJsonObject record = value.toObject();
             const quint64 id = journalName(record.value("id"));
             VoteHandlerHeldEvents labels;
             if (id == 0 || !journalReadLabels(record, labels))
-                return false;
+                continue;
             const auto known = batchNamed.find(id);
             if (known != batchNamed.end()) {
                 known->second->context = labels.context;
@@ -594,8 +721,9 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
         for (const QJsonValue &value : change.value("votes").toArray()) {
             const QJsonObject record = value.toObject();
             const auto batch = batchNamed.find(journalName(record.value("batch")));
-            if (batch == batchNamed.end() || !record.value("events").isArray()
-                || !readEvents(record.value("events").toArray(), *batch->second))
+            if (batch == batchNamed.end() || !record.value("events").isArray())
+                continue; // its batch was in a line that did not read: no labels to post them with
+            if (!readEvents(record.value("events").toArray(), batch->second, false))
                 return false;
         }
     }

@@ -6,13 +6,23 @@
 // beside the old file and renamed over it); each later change appends one
 // line of what changed (votes gone, votes and batches added, a batch's
 // labels), synced, so a write costs what changed, not what is held. Once the
-// changes outgrow the first line the file is written whole again. A line cut
-// off by a crash is left unread: the file then says what the line before
-// said. A later
-// uploader of the same cloud addresses and instructor adopts the files
-// uploaders that ended left (every one, or those of its class session): it
-// claims each by renaming it, takes its batches, writes them into its own
-// file and then removes the claimed ones.
+// file outweighs what it holds (changes piled up, or votes gone since the
+// first line) it is written whole again, so it shrinks as votes go out.
+//
+// A failed write never spoils what the file held: an append cut part way is
+// cut back off, and when even that fails the next write is a whole one, so no
+// line ever follows a cut one. What could not be written stays in memory and
+// goes with the next write. A line cut off by a crash is left unread: the
+// file then says what the line before said; a cut line that later lines
+// follow (files of earlier versions) is skipped, the lines after it read.
+//
+// A vote whose remote's later answer the cloud took is left out of the file:
+// the next run never posts it.
+//
+// A later uploader of the same cloud addresses and instructor adopts the
+// files uploaders that ended left (every one, or those of its class
+// session): it claims each by renaming it, takes its batches, writes them
+// into its own file and then removes the claimed ones.
 //
 // Each uploader holds a lock beside its files for as long as it may have
 // any, and a file is claimed only under its owner's lock: the files of an
@@ -63,13 +73,16 @@ public:
     VoteHandlerJournal &operator=(const VoteHandlerJournal &) = delete;
 
     bool enabled() const { return !m_folder.isEmpty(); }
-    // Whether this uploader's own file exists.
-    bool written() const { return m_written; }
+    // Whether this uploader keeps a file: it has one, or its last write
+    // failed and the next one tries again.
+    bool written() const { return m_written || m_behind; }
 
     // Brings this uploader's file in line with `held`, or removes it when
     // nothing is held; files adopted before go once their batches are
     // written here. Names the votes and batches it writes the first time.
-    void write(const std::list<VoteHandlerHeldEvents> &held);
+    // False when the file could not be written: it still says what it said
+    // before, and the next write brings it in line.
+    bool write(const std::list<VoteHandlerHeldEvents> &held);
 
     // Bytes this journal has written to its own file.
     qint64 bytesWritten() const { return m_bytesWritten; }
@@ -86,17 +99,25 @@ public:
     // Whether the folder holds files no live uploader holds.
     static bool anyWaiting(const QString &folder);
 
-    // The file's form; false when `bytes` is not one.
+    // The file's form; false when `bytes` is not one. `skippedLines`, when
+    // given, counts the lines before the last that could not be read.
     static QByteArray encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held);
-    static bool decode(const QByteArray &bytes, Addresses &addresses, std::list<VoteHandlerHeldEvents> &held);
+    static bool decode(const QByteArray &bytes, Addresses &addresses, std::list<VoteHandlerHeldEvents> &held,
+                       int *skippedLines = nullptr);
 
 private:
     QString claimPath(int index) const;
+    enum class Append { Done, Whole, Failed };
     // The whole of `held` as the file's first line, replacing the file.
     bool writeWhole(const std::list<VoteHandlerHeldEvents> &held);
-    // What changed since the last write, appended; false when it could not
-    // be (the file is then written whole).
-    bool appendChanges(const std::list<VoteHandlerHeldEvents> &held);
+    // What changed since the last write, appended; Whole when the file is
+    // better written whole (it would outweigh what it holds, or its end is
+    // not what this journal wrote), Failed when it could not be appended.
+    Append appendChanges(const std::list<VoteHandlerHeldEvents> &held);
+    // A write failed or came through again: told once each time, not at
+    // every try.
+    void tellNotWritten(const std::list<VoteHandlerHeldEvents> &held);
+    void tellWrittenAgain();
     void rememberWritten(const std::list<VoteHandlerHeldEvents> &held);
     // Takes this uploader's lock unless it holds it; false when it cannot.
     bool lockOwnFiles();
@@ -109,6 +130,9 @@ private:
     QString m_id;   // of this uploader's files
     QString m_path; // this uploader's own file
     bool m_written = false;
+    bool m_behind = false;     // the last write failed
+    bool m_tailUnsure = false; // a failed append may have left part of a line
+    QString m_writeError;      // of the last failed write
     QStringList m_claimed; // adopted, removed once written here
     int m_claims = 0;
     std::unique_ptr<QLockFile> m_lock; // held while this uploader may have files

@@ -71,7 +71,7 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(const VoteHan
     int status = 0;
     SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context, remoteEvents);
     if (status == 200) {
-        noteTaken(first, count, context);
+        noteTaken(pending, first, count, context);
         return UploadOutcome::Delivered;
     }
     if (m_sentTokenOwner != TokenOwner::Ours)

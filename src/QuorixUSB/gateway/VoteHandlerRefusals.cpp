@@ -194,15 +194,31 @@ quint64 VoteHandler::answerKey(const QuorixEventData &event, const ClickerUpload
     return key == 0 ? 1 : key;
 }
 
-void VoteHandler::noteTaken(VoteHandlerEventList::const_iterator first, int count,
-                            const ClickerUploadBody::Context &context)
+void VoteHandler::noteTaken(const VoteHandlerEventList &pending, VoteHandlerEventList::const_iterator first,
+                            int count, const ClickerUploadBody::Context &context)
 {
-    for (int index = 0; index < count; ++index, ++first) {
-        const quint64 key = answerKey(first->event, context);
+    for (auto taken = first; count > 0 && taken != pending.cend(); --count, ++taken) {
+        const quint64 key = answerKey(taken->event, context);
         if (key == 0)
             continue;
-        qint64 &castAt = m_answerTakenAt.try_emplace(key, first->event.timestamp).first->second;
-        castAt = std::max<qint64>(castAt, first->event.timestamp);
+        qint64 &castAt = m_answerTakenAt.try_emplace(key, taken->event.timestamp).first->second;
+        castAt = std::max<qint64>(castAt, taken->event.timestamp);
+    }
+    // Marked at once, before the file next drops the votes just taken: a
+    // file that no longer holds the later answer never holds the older one,
+    // so no kill or quit lets the next run post it. The older ones still
+    // held are those refused alone: ahead of these in their batch, or aside.
+    const auto mark = [&](const VoteHandlerQueueNode &node, const ClickerUploadBody::Context &of) {
+        if (!node.laterAnswerTaken && superseded(node, of))
+            node.laterAnswerTaken = true;
+    };
+    for (auto older = pending.cbegin(); older != first; ++older)
+        mark(*older, context);
+    for (const VoteHandlerHeldEvents &held : m_held) {
+        if (!held.refusedAlone)
+            continue;
+        for (const VoteHandlerQueueNode &node : held.events)
+            mark(node, held.context);
     }
 }
 
@@ -230,6 +246,9 @@ VoteHandlerEventList::iterator VoteHandler::retire(VoteHandlerEventList &events,
 void VoteHandler::keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator before, VoteHandlerEventList &votes,
                                    const VoteHandlerHeldEvents &from)
 {
+    // Never posted again: nothing to keep.
+    for (auto vote = votes.begin(); vote != votes.end();)
+        vote = vote->laterAnswerTaken ? retire(votes, vote, from.context) : std::next(vote);
     if (votes.empty())
         return;
     // Kept aside just ahead of the batch they came from: older than every

@@ -4,7 +4,9 @@
 // sends them, once, and the file goes when the cloud has taken them.
 
 #include "ClickerCloudRig.h"
+#include "FileSizeLimit.h"
 #include "JournalOnDisk.h"
+#include "RemoteBatchVotes.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
@@ -51,6 +53,12 @@ constexpr const char *kInstructor = "instructor-A";
 constexpr const char *kOtherCopyEnv = "QX_HELD_VOTES_OTHER_COPY";
 // How long the other copy waits for the cloud to take what it holds.
 constexpr int kOtherCopyWaitMs = 4 * kWaitMs;
+// Set in the environment of a copy of this test program that holds a class's
+// remote-events votes until it is killed: "folder|server URL|bearer token".
+constexpr const char *kKilledCopyEnv = "QX_HELD_VOTES_KILLED_COPY";
+// Remote X answers, remote Y answers, X answers again: one second apart.
+const uint32_t kRemoteX = 0x30000001u;
+const uint32_t kRemoteY = 0x30000002u;
 
 // Times an uploader asked for its signed-in instructor's token.
 std::atomic<int> g_heldVotesTokenWanted{0};
@@ -499,6 +507,33 @@ TEST(HeldVotesOtherCopy, HoldsItsVotesUntilTheCloudTakesThem)
     clsDeploymentSettings::clear();
 }
 
+// A class's uploader in a copy of the application that is killed: the cloud
+// refuses its batch, then remote X's first answer alone, then takes Y's and
+// X's second (the script is the cloud's, in the case below).
+TEST(HeldVotesKilledCopy, HoldsAClassUntilItIsKilled)
+{
+    const QStringList spec = qEnvironmentVariable(kKilledCopyEnv).split(QLatin1Char('|'));
+    if (spec.size() != 3)
+        GTEST_SKIP() << "runs only as a copy to be killed, started by HeldVotes";
+    const QByteArray server = spec.at(1).toUtf8();
+    const QByteArray remote = server + TestCloudClicker::REMOTE_BATCH_POST;
+    const QByteArray token = spec.at(2).toUtf8();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    QuorixVariables variables;
+    clsVellConnectionManager core(&variables);
+    auto *handler = new VoteHandler(2, "S-1", "other", server.constData(), remote.constData(), token.constData(),
+                                    nullptr, "desktop", "tag", true, true);
+    handler->useServices(quorixApplicationUploaderServices(&core));
+    handler->keepHeldVotesIn(spec.at(0), QString::fromLatin1(kInstructor), false);
+    handler->setRetryDelays(600000, 600000); // nothing is tried again before the kill
+    handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
+    const uint32_t remotes[] = {kRemoteX, kRemoteY, kRemoteX};
+    for (int i = 0; i < 3; ++i)
+        handler->queueStationEvent(voteString("42", remotes[i], kTime + i * 1000), 4);
+    handler->start();
+    waitUntil([] { return false; }, kOtherCopyWaitMs); // the kill ends it
+}
+
 // After the quit, the next run sends them once: the uploader of the class
 // session resumed, or the replay after sign-in; an uploader of another class
 // session leaves them alone.
@@ -680,6 +715,121 @@ TEST_F(HeldVotes, AnUnreadableFileIsDroppedAndTheRestSent)
     later->start();
     ASSERT_TRUE(shutDown(later));
     EXPECT_EQ(files().size(), 1);
+}
+
+// The disk fills during an outage: 50 votes are on disk, 100 more cannot be
+// written (the write is cut part way), then 10 more come with room again.
+// Quit, and sign in with the cloud back: all 160 arrive, none set aside.
+TEST_F(HeldVotes, AFullDiskCostsNoHeldVote)
+{
+    const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
+    rig.cloud.setFault("POST", path, TestCloudFault::dropConnection());
+    VoteHandler *handler = newHandler("S-1", false);
+    handler->setRetryDelays(600000, 600000); // only the quit tries again
+    handler->setQuitWait(300);
+    handler->setWaitInterval(3600); // each set of votes is taken in one go, when woken
+    int cast = 0;
+    const auto castVotes = [&](int count) {
+        for (int i = 0; i < count; ++i, ++cast)
+            handler->queueStationEvent(voteString("C", kRemote + uint32_t(cast), cast), 0);
+        handler->wakeQueue();
+    };
+    castVotes(50);
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] { return handler->heldCount() == 50 && stampsOnDisk().size() == 50; }));
+    const QStringList held = QDir(folder).entryList({QStringLiteral("held-*.json")}, QDir::Files);
+    ASSERT_EQ(held.size(), 1);
+    {
+        FileSizeLimit full(rlim_t(QFileInfo(folder + QLatin1Char('/') + held.front()).size() + 40));
+        ASSERT_TRUE(full.set());
+        castVotes(100);
+        ASSERT_TRUE(waitUntil([&] {
+            return handler->heldCount() == 150 && log.count(QStringLiteral("the held clicker votes were not written")) > 0;
+        }));
+    }
+    std::vector<int64_t> firstFifty(50);
+    std::iota(firstFifty.begin(), firstFifty.end(), 0);
+    EXPECT_EQ(stampsOnDisk(), firstFifty) << "what was on disk before the disk filled";
+
+    castVotes(10);
+    ASSERT_TRUE(waitUntil([&] { return handler->heldCount() == 160; }));
+    QSignalSpy destroyed(handler, &QObject::destroyed);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    ASSERT_TRUE(!destroyed.isEmpty() || destroyed.wait(kWaitMs));
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("160 clicker votes not delivered before quitting; kept "
+                                                           "for the next sign-in")));
+
+    rig.cloud.clearScripts("POST", path);
+    signIn(kInstructor);
+    ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+    std::vector<int64_t> delivered = uploadedStamps(rig.clicker.uploads());
+    std::sort(delivered.begin(), delivered.end());
+    std::vector<int64_t> all(160);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(delivered, all) << delivered.size() << " of 160 delivered";
+    EXPECT_TRUE(files().isEmpty()) << files().join(QLatin1Char(',')).toStdString();
+}
+
+// Remote X answers, Y answers, X answers again. The cloud refuses the batch,
+// then X's first answer alone, then takes Y's and X's second; the copy is
+// killed then. The next run never posts X's first answer: the cloud keeps
+// each student's last.
+TEST_F(HeldVotes, AnAnswerReplacedBeforeAKillIsNeverPostedAfterIt)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    rig.clicker.setAnswerScript([](std::size_t post) { return post < 2; });
+    auto killed = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kKilledCopyEnv),
+                       QStringList{folder, QString::fromStdString(rig.serverUrl()),
+                                   QString::fromStdString(rig.accessToken)}
+                           .join(QLatin1Char('|')));
+    killed->setProcessEnvironment(environment);
+    killed->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    killed->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=HeldVotesKilledCopy.*")});
+    ASSERT_TRUE(killed->waitForStarted(kWaitMs));
+
+    const CastVote firstOfX{remoteText(kRemoteX), ClickerUploadBody::eventTimeText(kTime).toStdString()};
+    const CastVote lastOfX{remoteText(kRemoteX), ClickerUploadBody::eventTimeText(kTime + 2000).toStdString()};
+    const auto taken = [&](const CastVote &vote) {
+        const std::vector<CastVote> votes = votesTaken(rig.clicker.remoteBatches());
+        return std::find(votes.begin(), votes.end(), vote) != votes.end();
+    };
+    // X's second answer taken, and the file past it: only what the cloud
+    // has not taken is on disk.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<int64_t> onDisk = stampsOnDisk();
+            return taken(lastOfX) && std::all_of(onDisk.begin(), onDisk.end(), [](int64_t stamp) {
+                       return stamp == kTime;
+                   });
+        },
+        kOtherCopyWaitMs));
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(kWaitMs));
+    ASSERT_FALSE(taken(firstOfX));
+    rig.clicker.setAnswerScript({});
+    const size_t postsBefore = rig.cloud.requests("POST", path).size();
+
+    VoteHandler *resumed = newHandler("S-1", false);
+    resumed->useServices(rig.services());
+    resumed->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
+    resumed->start();
+    ASSERT_TRUE(shutDown(resumed));
+    const std::vector<TestCloudRequest> posts = rig.cloud.requests("POST", path);
+    for (size_t i = postsBefore; i < posts.size(); ++i) {
+        const std::vector<CastVote> carried = votesTaken({posts[i]});
+        EXPECT_EQ(std::find(carried.begin(), carried.end(), firstOfX), carried.end())
+            << "X's first answer posted after the kill";
+    }
+    CastVote lastKept{};
+    for (const CastVote &vote : votesTaken(rig.clicker.remoteBatches())) {
+        if (vote.remote == firstOfX.remote)
+            lastKept = vote;
+    }
+    EXPECT_EQ(lastKept, lastOfX) << "the cloud keeps an older answer of X";
+    EXPECT_TRUE(files().isEmpty()) << files().join(QLatin1Char(',')).toStdString();
 }
 
 } // namespace

@@ -820,8 +820,7 @@ TEST_F(HeldVotes, AnAnswerReplacedBeforeAKillIsNeverPostedAfterIt)
     const std::vector<TestCloudRequest> posts = rig.cloud.requests("POST", path);
     for (size_t i = postsBefore; i < posts.size(); ++i) {
         const std::vector<CastVote> carried = votesTaken({posts[i]});
-        EXPECT_EQ(std::find(carried.begin(), carried.end(), firstOfX), carried.end())
-            << "X's first answer posted after the kill";
+        EXPECT_FALSE(std::count(carried.begin(), carried.end(), firstOfX)) << "X's first answer posted after the kill";
     }
     CastVote lastKept{};
     for (const CastVote &vote : votesTaken(rig.clicker.remoteBatches())) {

@@ -170,6 +170,8 @@ QJsonObject journalBatchLabels(const VoteHandlerHeldEvents &batch)
     return object;
 }
 
+// Keys a reader does not know are left unread, here and in a batch's labels:
+// a later version may keep more of a vote beside these (its retry state).
 QJsonObject journalEvent(const VoteHandlerQueueNode &node)
 {
     const QByteArray raw(reinterpret_cast<const char *>(&node.event), qsizetype(sizeof(QuorixEventData)));
@@ -351,7 +353,7 @@ void VoteHandlerJournal::tellWrittenAgain()
     if (!m_behind)
         return;
     m_behind = false;
-    qCInfo(qxCategory) << "VoteHandler: the held clicker votes' file is written again";
+    qCInfo(qxCategory) << "VoteHandler: the held clicker votes' file says what is held again";
 }
 
 bool VoteHandlerJournal::writeWhole(const std::list<VoteHandlerHeldEvents> &held)
@@ -430,9 +432,10 @@ VoteHandlerJournal::Append VoteHandlerJournal::appendChanges(const std::list<Vot
     const QByteArray line = QJsonDocument(QJsonObject{{"gone", gone}, {"batches", batches}, {"votes", votes}})
                                 .toJson(QJsonDocument::Compact)
                             + '\n';
-    // Written whole once the file would outweigh what it holds by half:
-    // each whole write follows at least as many appended bytes as it costs
-    // a third of, and the file stays within 1.5 times a whole line.
+    // Written whole once the file would pass one and a half times what it
+    // holds (beside a floor): it stays in proportion to what it holds, and
+    // a whole write comes only after appends of half of what it writes, or
+    // after a third of the votes went.
     const qint64 good = m_wholeBytes + m_changeBytes;
     if (good + line.size() > liveBytes + liveBytes / 2 + kJournalFoldFloorBytes)
         return Append::Whole;

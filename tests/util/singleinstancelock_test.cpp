@@ -147,12 +147,13 @@ TEST_F(SingleInstanceLockTest, AFifoAtANameIsPassedOverWithoutWaitingForAWriter)
     // An open that waits for a writer would never return: after a wait far
     // past any start, the test lets it go by writing, and fails.
     if (outcome.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-        for (const QByteArray &fifo : fifos) {
-            const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0)
-                ::close(writer);
+        while (outcome.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            for (const QByteArray &fifo : fifos) {
+                const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0)
+                    ::close(writer);
+            }
         }
-        outcome.wait();
         FAIL() << "the lock waited opening a FIFO";
     }
     ASSERT_EQ(outcome.get(), Outcome::Acquired) << first.problem().toStdString();

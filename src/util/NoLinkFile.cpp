@@ -46,10 +46,11 @@ int openWithoutLinks(const QString &top, const QString &path, int accessFlags)
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.contains(QStringLiteral("..")))
         return -1;
-    NoLinkDescriptor folder(::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Folders are only walked through: no read access to them is needed.
+    NoLinkDescriptor folder(::open(QFile::encodeName(top).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     for (qsizetype i = 0; folder.get() >= 0 && i + 1 < parts.size(); ++i) {
         folder.reset(::openat(folder.get(), QFile::encodeName(parts.at(i)).constData(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                              O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
     if (folder.get() < 0)
         return -1;

@@ -395,8 +395,9 @@ TEST_F(StagedApp, WhatIsLaidAtTheLockNamesNeitherHoldsNorRefusesAStart)
             ASSERT_TRUE(QDir().mkpath(folder));
         }
         ASSERT_TRUE(QFile::setPermissions(runtimePath(), kOwnerOnly));
-        if (c.where == Where::OtherUsersRuntimeFolder)
+        if (c.where == Where::OtherUsersRuntimeFolder) {
             ASSERT_EQ(::chown(QFile::encodeName(runtimePath()).constData(), kNobody, kNobody), 0);
+        }
         m_environment.clear();
         if (!c.runtime)
             m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
@@ -411,8 +412,9 @@ TEST_F(StagedApp, WhatIsLaidAtTheLockNamesNeitherHoldsNorRefusesAStart)
                 ASSERT_GE(fd, 0) << path.constData();
                 ::close(fd);
             }
-            if (c.owner)
+            if (c.owner) {
                 ASSERT_EQ(::chown(path.constData(), kNobody, kNobody), 0);
+            }
         }
         ASSERT_TRUE(freshLog());
 

@@ -6,6 +6,7 @@
 #include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
+#include "util/OutsideText.h"
 
 #include <QJsonDocument>
 #include <QMetaEnum>
@@ -112,7 +113,8 @@ void SendEventBeaconThread::handleEventLogCompleted()
     QByteArray replyData;
     if (m_reply && m_reply->bytesAvailable() > 0) {
         replyData = m_reply->readAll();
-        qCDebug(qxCategory).noquote() << clsVellConnectionManager::FilterOutSecurityInfo(replyData);
+        qCDebug(qxCategory).noquote() << OutsideText::forLog(
+            clsVellConnectionManager::FilterOutSecurityInfo(replyData));
     }
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(replyData);
     qCDebug(qxCategory).noquote() << "handleEventLogCompleted"

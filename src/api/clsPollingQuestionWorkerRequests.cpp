@@ -20,6 +20,7 @@
 #include "api/globalLogText.h"
 #include "config/globalStdznApi.h"
 #include "util/IMainWindow.h"
+#include "util/NoLinkFile.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
 #include "util/clsWebLoginAccessToken.h"
@@ -639,7 +640,7 @@ bool W::dumpCapturedQuestionScreen(const clsUPixmap &pixmap, int questionNumber)
                                         << QStringLiteral(", questionNumber=%1: ").arg(questionNumber);
         return false;
     }
-    if (pixmap.save(fileName, "PNG")) {
+    if (NoLinkFile::savePicture(pixmap, fileName, "PNG")) {
         qCDebug(qxCategory).noquote() << "Saving=" << fileName << ", count=" << 1;
         return true;
     }

@@ -17,6 +17,7 @@
 #include "api/globalLogText.h"
 #include "config/globalStdznApi.h"
 #include "util/qxlog.h"
+#include "util/OutsideText.h"
 
 using QW = clsQuizzingQuestionWorker;
 using VCM = clsVellConnectionManager;
@@ -309,7 +310,7 @@ QJsonDocument QW::readCompletedReply(const char *slotName)
     QByteArray body;
     if (available > 0) {
         body = reply->readAll();
-        qCDebug(qxCategory).noquote() << slotName << VCM::FilterOutSecurityInfo(body);
+        qCDebug(qxCategory).noquote() << slotName << OutsideText::forLog(VCM::FilterOutSecurityInfo(body));
     }
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
     qCDebug(qxCategory).noquote() << "jsonDoc=" << loggedDoc(jsonDoc);

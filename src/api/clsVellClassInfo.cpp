@@ -10,6 +10,7 @@
 #include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
+#include "util/OutsideText.h"
 
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -496,7 +497,8 @@ void clsVellClassInfo::handleUserProfileComplete(QNetworkReply *reply)
 {
     m_networkTimer->stop();
     const auto fail = [this](const QString &text) {
-        qCCritical(qxCategory).noquote() << "handleUserProfileComplete" << VCM::FilterOutSecurityInfo(text);
+        qCCritical(qxCategory).noquote() << "handleUserProfileComplete"
+                                         << OutsideText::forLog(VCM::FilterOutSecurityInfo(text));
         emit on_failedToReceiveUserProfile(text);
     };
 
@@ -543,7 +545,8 @@ void clsVellClassInfo::handleUserProfileResponse(QJsonDocument userProfileRespon
 void clsVellClassInfo::handleClassInfoComplete(QNetworkReply *reply)
 {
     const auto fail = [this](const QString &text) {
-        qCCritical(qxCategory).noquote() << "handleClassInfoComplete" << VCM::FilterOutSecurityInfo(text);
+        qCCritical(qxCategory).noquote() << "handleClassInfoComplete"
+                                         << OutsideText::forLog(VCM::FilterOutSecurityInfo(text));
         emit on_failedToReceiveSettings(text);
     };
 
@@ -585,7 +588,8 @@ void clsVellClassInfo::handleClassStatusComplete(QNetworkReply *reply)
 {
     m_networkTimer->stop();
     const auto fail = [this](const QString &text) {
-        qCCritical(qxCategory).noquote() << "handleClassStatusComplete" << VCM::FilterOutSecurityInfo(text);
+        qCCritical(qxCategory).noquote() << "handleClassStatusComplete"
+                                         << OutsideText::forLog(VCM::FilterOutSecurityInfo(text));
         emit on_failedToReceiveClassStatus(text);
     };
 
@@ -697,7 +701,8 @@ void clsVellClassInfo::handleExcludeWordsComplete(QNetworkReply *reply)
 {
     if (reply->error() != QNetworkReply::NoError) {
         const QString text = tr("Word exclusion list request failed due to network error: ") + reply->errorString();
-        qCCritical(qxCategory).noquote() << "handleExcludeWordsComplete" << VCM::FilterOutSecurityInfo(text);
+        qCCritical(qxCategory).noquote() << "handleExcludeWordsComplete"
+                                         << OutsideText::forLog(VCM::FilterOutSecurityInfo(text));
         emit on_failedToReceiveExcludeWords(text);
     } else {
         const QByteArray body = reply->readAll();

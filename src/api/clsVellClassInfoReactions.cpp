@@ -9,6 +9,7 @@
 #include "api/pusher/pusher_client.h"
 #include "api/IToolbarEventSink.h"
 #include "api/clsToolbarSinkGate.h"
+#include "util/OutsideText.h"
 #include "util/postGatedCall.h"
 #include "util/qxlog.h"
 
@@ -50,7 +51,7 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
     static const char *const function = "subscribeToReactionsPusherChannel";
     qCDebug(qxCategory).noquote() << function
                                   << QStringLiteral("it's thread=%1, passedMeetingId=%2, globalSocketId=%3")
-                                         .arg(currentThreadHex(), meetingId, globalSocketId);
+                                         .arg(currentThreadHex(), OutsideText::forLog(meetingId), globalSocketId);
     globalMeetingId = meetingId;
     const QString channelName =
         fromUtf8(REACTIONS_CHANNEL_NAME_TEMPLATE).replace(QStringLiteral(":meetingid:"), globalMeetingId);
@@ -78,7 +79,7 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
     pusher::detail::client::signal_filter &dispatcher = client->subscribe(channel, auth.toUtf8().toStdString());
     qCDebug(qxCategory).noquote() << "pusher: reactionsChannelAuth="
                                   << " - before calling subscribe() on reactions channel";
-    qCDebug(qxCategory).noquote() << "pusher: reactions_channel_name=" + channelName;
+    qCDebug(qxCategory).noquote() << "pusher: reactions_channel_name=" + OutsideText::forLog(channelName);
     if (!s_boundReactionsChannels.insert(channel).second) {
         qCDebug(qxCategory).noquote() << function << "reactions channel already bound on this connection";
         return;
@@ -86,10 +87,12 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
 
     const pusher::handler handler = [](const pusher::event &event) {
         const QString name = fromUtf8(event.name);
-        const QString data = VCM::FilterOutSecurityInfo(QByteArray::fromStdString(event.data));
-        traceToStdout(QStringLiteral("Reactions event.name=") + name + QStringLiteral(", ") + data);
+        const QString loggedName = OutsideText::forLog(name);
+        const QString data = OutsideText::forLog(VCM::FilterOutSecurityInfo(QByteArray::fromStdString(event.data)));
+        traceToStdout(QStringLiteral("Reactions event.name=") + loggedName + QStringLiteral(", ") + data);
         qCDebug(qxCategory).noquote() << "Reactions pusher: "
-                                      << "eventName=" + name + " event.channel=" + fromUtf8(event.channel);
+                                      << "eventName=" + loggedName
+                                             + " event.channel=" + OutsideText::forLog(fromUtf8(event.channel));
         qCDebug(qxCategory).noquote() << "Reactions pusher: "
                                       << "event.data=" + data;
         const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(event.data));

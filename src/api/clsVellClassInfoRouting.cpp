@@ -10,6 +10,7 @@
 #include "api/globalLogText.h"
 #include "api/pusher/pusher_client.h"
 #include "api/IToolbarEventSink.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -118,15 +119,17 @@ bool isToolbarReactionSettingOn(QString &toolbarMeetingId)
     return isOn;
 }
 
-// The trace every channel handler writes first.
+// The trace every channel handler writes first. Names, channels and data are
+// whatever the sender chose: escaped and cut.
 void traceChannelEvent(const char *function, const QString &stdoutPrefix, const QString &logPrefix,
                        const pusher::event &event)
 {
-    const QString data = scrubbed(event.data);
-    traceToStdout(stdoutPrefix + fromUtf8(event.name) + QStringLiteral(", ") + data);
+    const QString data = OutsideText::forLog(scrubbed(event.data));
+    const QString name = OutsideText::forLog(fromUtf8(event.name));
+    traceToStdout(stdoutPrefix + name + QStringLiteral(", ") + data);
     qCDebug(qxCategory).noquote() << function
-                                  << logPrefix + QStringLiteral("eventName=") + fromUtf8(event.name)
-                                         + QStringLiteral(" event.channel=") + fromUtf8(event.channel);
+                                  << logPrefix + QStringLiteral("eventName=") + name + QStringLiteral(" event.channel=")
+                                         + OutsideText::forLog(fromUtf8(event.channel));
     qCDebug(qxCategory).noquote() << function << logPrefix + QStringLiteral("event.data=") + data;
 }
 
@@ -137,8 +140,8 @@ void handleReactionsOn(const QJsonDocument &document)
         return;
     const QString eventMeetingId = document.object().value(QStringLiteral("meetingId")).toString();
     if (!toolbarMeetingId.isEmpty() && toolbarMeetingId != eventMeetingId) {
-        qCWarning(qxCategory).noquote()
-            << QStringLiteral("There is a difference between %1 and %2)").arg(toolbarMeetingId, eventMeetingId);
+        qCWarning(qxCategory).noquote() << QStringLiteral("There is a difference between %1 and %2)")
+                                               .arg(toolbarMeetingId, OutsideText::forLog(eventMeetingId));
     }
     globalMeetingId = eventMeetingId;
     clsVellClassInfo::subscribeToReactionsPusherChannel(globalMeetingId);
@@ -183,11 +186,12 @@ void subscribeReactionsIfWanted()
     if (isReactionsOn && !toolbarMeetingId.isEmpty() && toolbarMeetingId != globalMeetingId) {
         qCWarning(qxCategory).noquote() << QStringLiteral(
                                                "There is a difference between meetingId=%1 and toolbarMeetingId=%2)")
-                                               .arg(globalMeetingId, toolbarMeetingId);
+                                               .arg(OutsideText::forLog(globalMeetingId), toolbarMeetingId);
     }
-    qCDebug(qxCategory).noquote()
-        << "Pusher: Subscribe to a reactions pusher channle - "
-        << QStringLiteral("isReactionsOn=%1, meetingId=%2").arg(isReactionsOn ? 1 : 0).arg(globalMeetingId);
+    qCDebug(qxCategory).noquote() << "Pusher: Subscribe to a reactions pusher channle - "
+                                  << QStringLiteral("isReactionsOn=%1, meetingId=%2")
+                                         .arg(isReactionsOn ? 1 : 0)
+                                         .arg(OutsideText::forLog(globalMeetingId));
     if (isReactionsOn && !globalMeetingId.isEmpty()) {
         clsVellClassInfo::subscribeToReactionsPusherChannel(globalMeetingId);
     } else if (clsVellClassInfo::m_isSubscribeToReactionsChannel && clsVellClassInfo::m_isResumeClass
@@ -286,11 +290,11 @@ void catchAllHandler(const pusher::event &event, bool &subscribed)
 {
     qCDebug(qxCategory).noquote() << "operator()"
                                   << "first line of client->bind_all {} block";
-    const QString data = scrubbed(event.data);
+    const QString data = OutsideText::forLog(scrubbed(event.data));
     traceToStdout(data);
     qCDebug(qxCategory).noquote() << "operator()"
-                                  << "Pusher: event.name=" + fromUtf8(event.name)
-                                         + " event.channel=" + fromUtf8(event.channel);
+                                  << "Pusher: event.name=" + OutsideText::forLog(fromUtf8(event.name))
+                                         + " event.channel=" + OutsideText::forLog(fromUtf8(event.channel));
     qCDebug(qxCategory).noquote() << "operator()"
                                   << "Pusher: event.data=" + data;
 
@@ -298,8 +302,8 @@ void catchAllHandler(const pusher::event &event, bool &subscribed)
     const QJsonDocument document = parsed(event.data, &parseError);
     qCDebug(qxCategory).noquote() << "operator()"
                                   << "jsonDoc="
-                                         + QString::fromUtf8(
-                                             VCM::FilterOutSecurityInfo(document).toJson(QJsonDocument::Compact));
+                                         + OutsideText::forLog(QString::fromUtf8(
+                                             VCM::FilterOutSecurityInfo(document).toJson(QJsonDocument::Compact)));
 
     if (event.name == "pusher:pong")
         recordPong();

@@ -3,6 +3,7 @@
 #include "api/globalLogText.h"
 #include "config/QuorixVariables.h"
 #include "util/qxlog.h"
+#include "util/OutsideText.h"
 
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -255,7 +256,7 @@ void VCM::onReplyFinished(QNetworkReply *reply)
         if (!autologinUrl)
             qCWarning(qxCategory).noquote() << QStringLiteral("clsVellConnectionManager::") + "onReplyFinished"
                                                    + " url:" + scrubbedUrl(QUrl(m_replyUrl))
-                                                   + " contents:" + FilterOutSecurityInfo(body);
+                                                   + " contents:" + OutsideText::forLog(FilterOutSecurityInfo(body));
     }
 
     reply->close();
@@ -336,7 +337,7 @@ void VCM::completeAsyncRequest(const QByteArray &body, bool autologinUrl)
         QByteArray logged = FilterOutSecurityInfo(body).toUtf8();
         if (body.size() > kLoggedBodyLimit)
             logged = logged.left(kLoggedBodyCut) + "...";
-        line += QStringLiteral(" bytes: %1 ").arg(body.size()) + QString::fromUtf8(logged);
+        line += QStringLiteral(" bytes: %1 ").arg(body.size()) + OutsideText::forLog(QString::fromUtf8(logged));
     }
     qCDebug(qxCategory).noquote() << line;
 

@@ -1,6 +1,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "config/QuorixVariables.h"
 #include "util/qxlog.h"
+#include "util/OutsideText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -216,7 +217,7 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
         pending->abort();
     }
 
-    qCDebug(qxCategory).noquote() << "m_respByteArray=" << FilterOutSecurityInfo(m_respByteArray);
+    qCDebug(qxCategory).noquote() << "m_respByteArray=" << OutsideText::forLog(FilterOutSecurityInfo(m_respByteArray));
     if (m_updateFailed)
         return kResultFailed;
 

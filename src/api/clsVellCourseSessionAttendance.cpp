@@ -5,6 +5,7 @@
 #include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
+#include "util/OutsideText.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -471,7 +472,7 @@ void clsVellCourseSession::handlePresentGroupsCountRequestFinished()
         qCCritical(qxCategory).noquote() << "handlePresentGroupsCountRequestFinished"
                                          << "Empty reply from Present Groups Count";
     }
-    qCDebug(qxCategory).noquote() << " rawData: " << VCM::FilterOutSecurityInfo(body);
+    qCDebug(qxCategory).noquote() << " rawData: " << OutsideText::forLog(VCM::FilterOutSecurityInfo(body));
 
     // A plain decimal number. A failed or malformed reply tells no count:
     // the last one stays, and the cloud is asked again.

@@ -5,6 +5,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "util/Decision.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -95,7 +96,7 @@ void clsVellCourseSession::handleCompletedStageReply(QNetworkReply *requestReply
 
     const QJsonObject info = jsonDoc.object();
     const QJsonValue id = info.value(JSON_KEY_ID);
-    qCDebug(qxCategory).noquote() << "jsonDoc[id].toString()=" << id.toString();
+    qCDebug(qxCategory).noquote() << "jsonDoc[id].toString()=" << OutsideText::forLog(id.toString());
     qCDebug(qxCategory).noquote() << "jsonDoc[checkedInCount].toInt()="
                                   << info.value(QStringLiteral("checkedInCount")).toInt();
     qCDebug(qxCategory).noquote() << "jsonDoc[notAttendingCount].toInt()="

@@ -1,6 +1,7 @@
 #include "capturecode/CaptureController.h"
 
 #include "platforms/CaptureWindowListController.h"
+#include "util/NoLinkFile.h"
 #include "util/qxlog.h"
 
 #include <QDebug>
@@ -92,7 +93,7 @@ void CaptureController::saveApplicationWindowImage(const int index, const AppWin
     const QString path =
         m_folder + QLatin1Char('/') + QX_IMAGECAPTUREFOLDER_NAME + QLatin1Char('/') + captureFileName(info, index);
     qDebug() << "fileName=" << path;
-    if (!info.image.save(path, "PNG"))
+    if (!NoLinkFile::savePicture(info.image, path, "PNG", m_folder))
         qDebug() << "saveApplicationWindowImage() failed to save application window image";
 }
 

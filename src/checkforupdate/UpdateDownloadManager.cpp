@@ -5,6 +5,7 @@
 #include "checkforupdate/UpdaterGUI.h"
 #include "config/QuorixVariables.h"
 #include "util/IMainWindow.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 
 #include <QByteArray>
@@ -132,18 +133,21 @@ void UpdateDownloadManager::offerRetry(UpdateDownloadFailure failure)
 bool UpdateDownloadManager::openPackageFile(const QString &packageName)
 {
     // The name is the last segment of the package address's path.
-    qCDebug(qxCategory).noquote() << "packageName=" << clsVellLogScrubber::FilterOutSecurityInfo(packageName);
+    qCDebug(qxCategory).noquote() << "packageName="
+                                  << OutsideText::forLog(clsVellLogScrubber::FilterOutSecurityInfo(packageName));
     const QString path = m_workingFolder.filePath(packageName);
     // A link of that name would take the package wherever it points: the
     // link goes, and the package is a file of its own.
     if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
-        qCDebug(qxCategory).noquote() << "cannot create" << clsVellLogScrubber::FilterOutSecurityInfo(packageName)
+        qCDebug(qxCategory).noquote() << "cannot create"
+                                      << OutsideText::forLog(clsVellLogScrubber::FilterOutSecurityInfo(packageName))
                                       << "a link of that name stays";
         return false;
     }
     m_package = std::make_unique<QSaveFile>(path);
     if (!m_package->open(QIODevice::WriteOnly)) {
-        qCDebug(qxCategory).noquote() << "cannot create" << clsVellLogScrubber::FilterOutSecurityInfo(packageName)
+        qCDebug(qxCategory).noquote() << "cannot create"
+                                      << OutsideText::forLog(clsVellLogScrubber::FilterOutSecurityInfo(packageName))
                                       << m_package->errorString();
         m_package.reset();
         return false;
@@ -168,7 +172,8 @@ bool UpdateDownloadManager::storePackageBytes(QNetworkReply *reply, UpdateDownlo
         return false;
     const QByteArray chunk = reply->readAll();
     if (m_package->write(chunk) != chunk.size()) {
-        qCDebug(qxCategory).noquote() << "cannot write" << clsVellLogScrubber::FilterOutSecurityInfo(packageName)
+        qCDebug(qxCategory).noquote() << "cannot write"
+                                      << OutsideText::forLog(clsVellLogScrubber::FilterOutSecurityInfo(packageName))
                                       << m_package->errorString();
         return false;
     }
@@ -212,7 +217,8 @@ void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
     }
     // A short package would only fail inside the installer.
     if (!m_package->commit()) {
-        qCDebug(qxCategory).noquote() << "cannot write" << clsVellLogScrubber::FilterOutSecurityInfo(packageName)
+        qCDebug(qxCategory).noquote() << "cannot write"
+                                      << OutsideText::forLog(clsVellLogScrubber::FilterOutSecurityInfo(packageName))
                                       << m_package->errorString();
         abandonPackage(UpdateDownloadFailure::NotSaved);
         return;

@@ -1,5 +1,7 @@
 #include "util/SingleInstanceLock.h"
 
+#include "util/UserPrivateFolder.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -52,8 +54,12 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquire(const QString &key, cons
 {
     if (isHeld())
         return Outcome::Acquired;
-    m_folder = folder.isEmpty() ? QDir::tempPath() : folder;
     m_problem.clear();
+    m_folder = folder.isEmpty() ? UserPrivateFolder::locate(&m_problem) : folder;
+    if (m_folder.isEmpty()) {
+        m_folder = UserPrivateFolder::fallbackIn(QDir::tempPath());
+        return Outcome::CannotCheck;
+    }
     QStringList notOurs;
     for (int form = 0; form < NAME_FORMS; ++form) {
         const QString path = lockFilePath(m_folder, key, form);
@@ -82,8 +88,9 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquire(const QString &key, cons
 SingleInstanceLock::FormState SingleInstanceLock::lockForm(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    // Read-only is enough for flock; never through a link someone else laid.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    // Read-only is enough for flock; never through a link someone else laid,
+    // and never waiting: a FIFO at the name opens at once and is passed over.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
         const int error = errno;
         struct stat st;

@@ -1,10 +1,12 @@
 #pragma once
-// One running copy of a version for each user and temporary folder. The copy
-// holds an exclusive lock (flock) on lock files of its own in the folder; the
-// kernel lets the lock go when the process ends, however it ends, so a crash
-// leaves nothing that refuses a later start. Only a file that is a plain
-// file of this user counts: what another user or program made under one of
-// the names is passed over, never taken for a running copy.
+// One running copy of a version for each user and lock folder (the user's
+// private folder, see UserPrivateFolder). The copy holds an exclusive lock
+// (flock) on lock files of its own in the folder; the kernel lets the lock go
+// when the process ends, however it ends, so a crash leaves nothing that
+// refuses a later start. Only a file that is a plain file of this user
+// counts: what another user or program made under one of the names is passed
+// over, never taken for a running copy, and no open of a name waits (a FIFO
+// laid there).
 //
 // The files go by the user id and the key (the version). Each name has a few
 // spare forms, for names taken by someone else; a copy locks every form it
@@ -32,7 +34,7 @@ public:
     SingleInstanceLock(const SingleInstanceLock &) = delete;
     SingleInstanceLock &operator=(const SingleInstanceLock &) = delete;
 
-    // Takes the lock for the key in the folder (the system's temporary folder
+    // Takes the lock for the key in the folder (the user's private folder
     // when empty). Once taken, a second call changes nothing.
     Outcome acquire(const QString &key, const QString &folder = QString());
     bool isHeld() const { return !m_held.empty(); }

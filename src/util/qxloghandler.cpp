@@ -1,5 +1,6 @@
 #include "util/qxloghandler.h"
 
+#include "util/NoLinkFile.h"
 #include "util/VellDebugOutput.h"
 #include "util/dlgDebugLogging.h"
 #include "util/qxlog.h"
@@ -23,7 +24,6 @@ constexpr qint64 kLogFileTruncateSize = Q_INT64_C(1073741824);
 const QLatin1String kBrokenHtmlText("HTML will be broken!");
 const QLatin1String kTimestampFormat("MM/dd/yyyy hh:mm:ss.zzz");
 
-constexpr QFileDevice::Permissions kLogFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOthersAccess = QFileDevice::ReadGroup | QFileDevice::WriteGroup
                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                                    | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -192,7 +192,8 @@ void prepareImageCapture(const QString &workingFolder)
 
 bool qxOpenLogFile(QFile &file, QIODevice::OpenMode mode)
 {
-    if (!file.open(mode, kLogFileMode))
+    // Never through a link, FIFO or another user's file laid at the name.
+    if (!NoLinkFile::open(file, mode))
         return false;
     // An existing file keeps its mode through the open.
     const QFileDevice::Permissions permissions = file.permissions();
@@ -261,19 +262,19 @@ void qxLogFileStartupCheck(const QString &workingFolder)
 {
     qxLogFileName = workingFolder + QLatin1Char('/') + kLogFileBaseName;
 
-    QFile logFile(qxLogFileName);
-    if (!logFile.open(QIODevice::ReadOnly)) {
+    // Looked at, never opened: an open of a FIFO laid there would wait.
+    const QFileInfo marker(qxLogFileName);
+    if (!marker.isFile()) {
         bLogFileOn = false;
         bImageCaptureFilePresent = false;
         qInstallMessageHandler(myMessageOutputHandler);
         return;
     }
 
-    if (logFile.size() >= kLogFileTruncateSize) {
-        logFile.close();
+    if (marker.size() >= kLogFileTruncateSize) {
+        QFile logFile(qxLogFileName);
         qxOpenLogFile(logFile, QIODevice::WriteOnly | QIODevice::Truncate);
     }
-    logFile.close();
 
     bLogFileOn = true;
     qInstallMessageHandler(myMessageOutputHandler);

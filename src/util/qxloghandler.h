@@ -22,7 +22,8 @@ void qxLogFileStartupCheck(const QString &workingFolder);
 
 // Opens a log file with the mode given. Logs hold names and answers, so a
 // file it creates is its owner's only, and one that was open to others is
-// made so.
+// made so; what someone laid at the name (a link, a FIFO, another user's
+// file) is never opened (NoLinkFile).
 bool qxOpenLogFile(QFile &file, QIODevice::OpenMode mode);
 
 // One log line without its line feed, e.g.

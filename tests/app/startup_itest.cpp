@@ -1,12 +1,14 @@
 // Starts the real executable from a private bundle-shaped folder and checks
 // what start-up does: options, the file log and the single-instance guard.
 #include "config/QuorixVariables.h"
+#include "util/SingleInstanceLock.h"
 
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSharedMemory>
 #include <QTemporaryDir>
@@ -32,6 +34,8 @@
 namespace {
 
 const int kStartTimeoutMs = 60000;
+constexpr QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 class StagedApp : public ::testing::Test
 {
@@ -47,6 +51,7 @@ protected:
     }
 
     QString tempPath() const { return m_root.path() + QStringLiteral("/tmp"); }
+    QString runtimePath() const { return m_root.path() + QStringLiteral("/runtime"); }
     QString logPath() const { return m_root.path() + QStringLiteral("/qxdebuglog.txt"); }
 
     // An empty log for the next copy: the marker file switches the file log on.
@@ -67,11 +72,21 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // The single-instance guard's key lives in the temporary folder: the
-        // copies of one test share theirs, and no other copy on this machine
-        // (another test, someone's running application) sees it.
+        // The single-instance guard's lock lives in the runtime folder (in a
+        // folder of the temporary folder without one): the copies of one test
+        // share theirs, and no other copy on this machine (another test,
+        // someone's running application) sees it.
         ASSERT_TRUE(QDir().mkpath(tempPath()));
         env.insert(QStringLiteral("TMPDIR"), tempPath());
+        ASSERT_TRUE(QDir().mkpath(runtimePath()));
+        ASSERT_TRUE(QFile::setPermissions(runtimePath(), kOwnerOnly));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimePath());
+        for (auto it = m_environment.cbegin(); it != m_environment.cend(); ++it) {
+            if (it.value().isNull())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
         if (geteuid() == 0)
             env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
@@ -103,6 +118,8 @@ protected:
 
     QTemporaryDir m_root;
     QString m_exe;
+    // What the next starts' environment has otherwise; a null value unsets.
+    QHash<QString, QString> m_environment;
 };
 
 // System V segments as others left them in the machine, removed with the
@@ -335,6 +352,89 @@ TEST_F(StagedApp, WhatCrashedCopiesAndOtherUsersLeftLetTheNextCopyStart)
         EXPECT_EQ(p.state(), QProcess::Running);
         stop(p);
     }
+}
+
+// Another user of the machine can lay anything under the lock's names in a
+// shared temporary folder, and the user himself may have left a FIFO in his
+// own folder: no start waits on it or is refused by it, and a real second
+// copy is still told apart.
+TEST_F(StagedApp, WhatIsLaidAtTheLockNamesNeitherHoldsNorRefusesAStart)
+{
+    constexpr uid_t kNobody = 65534;
+    const QString key = QuorixVariables().VersionNumber;
+    enum class Where { TempFolder, RuntimeFolder, OtherUsersRuntimeFolder };
+    enum class What { Fifo, PlainFile };
+    const struct
+    {
+        const char *name;
+        Where where;
+        What what;
+        int forms;    // how many of the names, from the first
+        bool owner;   // laid by another user
+        bool runtime; // XDG_RUNTIME_DIR is set
+    } cases[] = {
+        {"another user's FIFOs at every name in the temporary folder", Where::TempFolder, What::Fifo,
+         SingleInstanceLock::NAME_FORMS, true, true},
+        {"another user's plain files at every name in the temporary folder", Where::TempFolder, What::PlainFile,
+         SingleInstanceLock::NAME_FORMS, true, true},
+        {"the same without a runtime folder", Where::TempFolder, What::Fifo, SingleInstanceLock::NAME_FORMS, true,
+         false},
+        {"a FIFO of the user's own at the first name in the runtime folder", Where::RuntimeFolder, What::Fifo, 1, false,
+         true},
+        {"FIFOs at every name in another user's runtime folder", Where::OtherUsersRuntimeFolder, What::Fifo,
+         SingleInstanceLock::NAME_FORMS, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.owner && ::geteuid() != 0) {
+            std::cout << "[ skipped  ] " << c.name << ": only root makes another user's files" << std::endl;
+            continue;
+        }
+        for (const QString &folder : {tempPath(), runtimePath()}) {
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        ASSERT_TRUE(QFile::setPermissions(runtimePath(), kOwnerOnly));
+        if (c.where == Where::OtherUsersRuntimeFolder) {
+            ASSERT_EQ(::chown(QFile::encodeName(runtimePath()).constData(), kNobody, kNobody), 0);
+        }
+        m_environment.clear();
+        if (!c.runtime)
+            m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+        const QString folder = c.where == Where::TempFolder ? tempPath() : runtimePath();
+        for (int form = 0; form < c.forms; ++form) {
+            const QByteArray path = QFile::encodeName(SingleInstanceLock::lockFilePath(folder, key, form));
+            if (c.what == What::Fifo) {
+                ASSERT_EQ(::mkfifo(path.constData(), 0666), 0) << path.constData();
+                ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+            } else {
+                const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                ASSERT_GE(fd, 0) << path.constData();
+                ::close(fd);
+            }
+            if (c.owner) {
+                ASSERT_EQ(::chown(path.constData(), kNobody, kNobody), 0);
+            }
+        }
+        ASSERT_TRUE(freshLog());
+
+        QProcess first;
+        start(first, {});
+        const bool started = waitForLog(QStringLiteral("Starting"), &first);
+        EXPECT_TRUE(started) << log().toStdString();
+        EXPECT_FALSE(log().contains(QStringLiteral("Not able to check"))) << log().toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+        if (!started) {
+            stop(first);
+            continue;
+        }
+        QProcess second;
+        start(second, {});
+        EXPECT_TRUE(waitForLog(QStringLiteral("Quorix Duruv is already running."), &second)) << log().toStdString();
+        stop(second);
+        stop(first);
+    }
+    m_environment.clear();
 }
 
 TEST_F(StagedApp, TheMainWindowIsBuiltConnectedAndStartedBeforeTheInstanceCheck)

@@ -96,6 +96,11 @@ QString E2eApplication::tempPath() const
     return m_folder + QStringLiteral("/tmp");
 }
 
+QString E2eApplication::runtimePath() const
+{
+    return m_folder + QStringLiteral("/runtime");
+}
+
 bool E2eApplication::stage(const QString &builtExecutable, const QString &configTemplate, const Cloud &cloud,
                            const Deployment &deployment)
 {
@@ -170,6 +175,15 @@ bool E2eApplication::start(const QProcessEnvironment &environment)
         return false;
     }
     env.insert(QStringLiteral("TMPDIR"), tempPath());
+    // The single-instance guard's lock lives in the runtime folder: one of
+    // the case's own, private as a user's is.
+    if (!QDir().mkpath(runtimePath())
+        || !QFile::setPermissions(runtimePath(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        m_error = QStringLiteral("cannot make ") + runtimePath();
+        return false;
+    }
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimePath());
     // The web engine refuses to run as root with its sandbox on.
     if (geteuid() == 0)
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));

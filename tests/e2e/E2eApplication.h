@@ -48,9 +48,9 @@ public:
                const Deployment &deployment);
 
     // Starts the application and waits until it is past its single-instance
-    // check. Its temporary folder is one of the case's own, which holds the
-    // single-instance guard's key: copies run by other cases or by someone on
-    // this machine neither keep it out nor see it.
+    // check. Its runtime and temporary folders are the case's own, and the
+    // runtime folder holds the single-instance guard's lock: copies run by
+    // other cases or by someone on this machine neither keep it out nor see it.
     bool start(const QProcessEnvironment &environment);
     // Kills the process, as a crash would end it.
     void kill();
@@ -80,6 +80,7 @@ public:
 private:
     QString logPath() const;
     QString tempPath() const;
+    QString runtimePath() const;
     QString stderrPath() const;
     bool waitForStartLine(int timeoutMs);
 

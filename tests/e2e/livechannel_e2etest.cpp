@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -171,6 +172,36 @@ TEST_F(E2e, FramesOnTheCourseChannelCarryingASocketIdSetNothingUpAgain)
 
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     EXPECT_TRUE(endClass(toolbar, "03-end"));
+}
+
+// A channel member's event with an escape sequence, a carriage return, a bell
+// and a line of its own: the application's log and its standard output show
+// them as escapes, so the terminal keeps its colours and screen and the log
+// holds no forged line.
+TEST_F(E2e, AChannelMembersControlCharactersReachTheLogAndTheTerminalEscaped)
+{
+    ASSERT_FALSE(startCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "01-toolbar").isEmpty());
+    const std::string course = std::string("private-") + TestCloudWebApp::DEMO_COURSE_ID;
+    ASSERT_TRUE(services->pusher.waitForSubscription(course));
+
+    step("a channel member sends an event holding control characters");
+    const std::string hostile = "\x1b[2J\x1b[31mred\r\a\nDebug: 01/01/2030 00:00:00.000 forged line";
+    ASSERT_EQ(services->pusher.trigger(course, "client-x", R"({"text":")" + hostile + R"("})"), 1u);
+    ASSERT_EQ(services->pusher.trigger(course, "update", R"({"marker":"hostile-event-handled"})"), 1u);
+    ASSERT_TRUE(waitForLog(QStringLiteral("hostile-event-handled")));
+
+    const QString escaped = QStringLiteral("\\x1b[2J\\x1b[31mred\\r\\x07\\nDebug: 01/01/2030 00:00:00.000 forged line");
+    QFile stdoutFile(app->folder() + QStringLiteral("/app-stdout.log"));
+    ASSERT_TRUE(stdoutFile.open(QIODevice::ReadOnly));
+    const QString terminal = QString::fromUtf8(stdoutFile.readAll());
+    const QString log = app->logSinceStart();
+    for (const QString &text : {log, terminal}) {
+        for (const char control : {'\x1b', '\r', '\a'})
+            EXPECT_FALSE(text.contains(QLatin1Char(control))) << int(control);
+        EXPECT_FALSE(text.contains(QStringLiteral("\nDebug: 01/01/2030")));
+        EXPECT_TRUE(text.contains(escaped)) << text.right(4000).toStdString();
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("operator() Pusher: event.data={\"text\":\"") + escaped));
 }
 
 } // namespace

@@ -2,17 +2,21 @@
 // own files, those a crashed copy left, and names taken by other users or
 // other programs.
 #include "util/SingleInstanceLock.h"
+#include "util/UserPrivateFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fcntl.h>
+#include <future>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -130,6 +134,77 @@ TEST_F(SingleInstanceLockTest, ANameTakenBySomeoneElseIsPassedOverAndACopyStillR
         SingleInstanceLock afterwards;
         EXPECT_EQ(afterwards.acquire(kKey, dir.path()), Outcome::Acquired) << afterwards.problem().toStdString();
     }
+}
+
+TEST_F(SingleInstanceLockTest, AFifoAtANameIsPassedOverWithoutWaitingForAWriter)
+{
+    // FIFOs at the first and the third name; nobody ever writes to them.
+    const QByteArray fifos[] = {QFile::encodeName(form(0)), QFile::encodeName(form(2))};
+    for (const QByteArray &fifo : fifos)
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0666), 0);
+    SingleInstanceLock first;
+    auto outcome = std::async(std::launch::async, [&] { return first.acquire(kKey, folder()); });
+    // An open that waits for a writer would never return: after a wait far
+    // past any start, the test lets it go by writing, and fails.
+    if (outcome.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        while (outcome.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            for (const QByteArray &fifo : fifos) {
+                const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        }
+        FAIL() << "the lock waited opening a FIFO";
+    }
+    ASSERT_EQ(outcome.get(), Outcome::Acquired) << first.problem().toStdString();
+    SingleInstanceLock second;
+    EXPECT_EQ(second.acquire(kKey, folder()), Outcome::AlreadyRunning);
+    struct stat st;
+    for (const QByteArray &fifo : fifos) {
+        ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+    }
+}
+
+// Without a folder given, the lock goes to the user's private folder, never
+// to the shared temporary folder itself.
+TEST_F(SingleInstanceLockTest, WithoutAFolderTheLockLivesInTheUsersPrivateFolder)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qputenv("TMPDIR", QFile::encodeName(folder()));
+    {
+        SingleInstanceLock lock;
+        EXPECT_EQ(lock.acquire(kKey), Outcome::Acquired) << lock.problem().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(SingleInstanceLock::lockFilePath(runtime.path(), kKey, 0)));
+        EXPECT_FALSE(QFileInfo::exists(form(0)));
+    }
+    // Without a runtime folder: the private folder in the temporary folder,
+    // and when that is not the user's alone, the instructor reads where.
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString fallback = UserPrivateFolder::fallbackIn(folder());
+    {
+        SingleInstanceLock lock;
+        EXPECT_EQ(lock.acquire(kKey), Outcome::Acquired) << lock.problem().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(SingleInstanceLock::lockFilePath(fallback, kKey, 0)));
+    }
+    ASSERT_TRUE(QFile::setPermissions(fallback, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                    | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                                    | QFileDevice::ExeOther));
+    {
+        SingleInstanceLock lock;
+        EXPECT_EQ(lock.acquire(kKey), Outcome::CannotCheck);
+        EXPECT_TRUE(lock.cannotCheckText().contains(fallback)) << lock.cannotCheckText().toStdString();
+    }
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    if (hadTmp)
+        qputenv("TMPDIR", savedTmp);
+    else
+        qunsetenv("TMPDIR");
 }
 
 TEST_F(SingleInstanceLockTest, WhereNoLockFileCanBeUsedTheInstructorReadsWhatToDo)

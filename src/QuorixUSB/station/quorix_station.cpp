@@ -3,11 +3,11 @@
 #include "QuorixUSB/station/quorix_24ghz.h"
 #include "QuorixUSB/station/quorix_gen1.h"
 #include "QuorixUSB/station/quorix_station_internal.h"
+#include "util/UserPrivateFolder.h"
 #include "util/qxlog.h"
 #include "util/qxsystem.h"
 
 #include <QFile>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstring>
@@ -124,17 +124,12 @@ void releaseStationLock(int fd, const std::string &lockPath)
     releaseLockInProcess(lockPath);
 }
 
-// The user's runtime folder, which only the user can write, so no one else
+// The user's private folder, which only the user can write, so no one else
 // can plant or hold a base's lock file; every instance of the user finds the
-// same one. Where none can be had, /tmp as before. Looked up once: without
-// XDG_RUNTIME_DIR each look-up warns.
-const std::string &stationLockFolder()
+// same one. Empty when there is none: no base is then opened.
+std::string stationLockFolder()
 {
-    static const std::string folder = [] {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        return runtime.isEmpty() ? std::string("/tmp") : QFile::encodeName(runtime).toStdString();
-    }();
-    return folder;
+    return QFile::encodeName(UserPrivateFolder::locate()).toStdString();
 }
 
 std::string stationLockPath(const QuorixStationDescriptor *descriptor)
@@ -322,7 +317,10 @@ bool quorix_station_lock_path(const QuorixStationDescriptor *descriptor, char *p
     char name[QUORIX_LOCK_NAME_BYTES];
     if (!quorix_station_lock_name(descriptor, name, sizeof name) || !path || size == 0)
         return false;
-    const int written = std::snprintf(path, size, "%s/%s.lock", stationLockFolder().c_str(), name);
+    const std::string folder = stationLockFolder();
+    if (folder.empty())
+        return false;
+    const int written = std::snprintf(path, size, "%s/%s.lock", folder.c_str(), name);
     return written > 0 && static_cast<size_t>(written) < size;
 }
 

@@ -6,6 +6,7 @@
 #include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
+#include "util/OutsideText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,7 +49,7 @@ QByteArray compactBytes(const QJsonObject &object)
 QByteArray readAndLog(QNetworkReply &reply, const char *label)
 {
     const QByteArray body = reply.bytesAvailable() > 0 ? reply.readAll() : QByteArray();
-    qCDebug(qxCategory).noquote() << label << VCM::FilterOutSecurityInfo(body);
+    qCDebug(qxCategory).noquote() << label << OutsideText::forLog(VCM::FilterOutSecurityInfo(body));
     return body;
 }
 
@@ -265,7 +266,7 @@ void clsVellReactions::handleStatusReactionsRequestFinished()
     }
     const QByteArray body = handled->bytesAvailable() > 0 ? handled->readAll() : QByteArray();
     const bool isReactionsActive = parseReactionsStatus(body);
-    qCDebug(qxCategory).noquote() << "jsonResponse=" + VCM::FilterOutSecurityInfo(body)
+    qCDebug(qxCategory).noquote() << "jsonResponse=" + OutsideText::forLog(VCM::FilterOutSecurityInfo(body))
                                          + ", isReactionsActive=" + (isReactionsActive ? "true" : "false");
     emit on_reactionsStatusRequestComplete(isReactionsActive);
     if (!self)

@@ -11,6 +11,7 @@
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
+#include "util/NoLinkFile.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -368,7 +369,9 @@ void clsVellWordDuruv::saveImageToFile(const QByteArray &image)
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"))
                          + QStringLiteral(".") + QStringLiteral("png");
     QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The working folder may hold what someone laid at the name: never
+    // written through.
+    if (!NoLinkFile::open(file, QIODevice::WriteOnly | QIODevice::Truncate)) {
         qCWarning(qxCategory) << "_save_to_file"
                               << "failed to open write-only" << name;
         return;

@@ -20,6 +20,7 @@
 #include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
+#include "util/OutsideText.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ void clsQuizResultsWindow::handleNetworkRequestCompleted(QNetworkReply *networkR
     qCDebug(qxCategory) << "handleNetworkRequestCompleted" << networkReply->isFinished() << bytes
                         << networkReply->error();
     if (bytes > 0)
-        qCDebug(qxCategory).noquote() << clsVellConnectionManager::FilterOutSecurityInfo(networkReply->readAll());
+        qCDebug(qxCategory).noquote() << OutsideText::forLog(
+            clsVellConnectionManager::FilterOutSecurityInfo(networkReply->readAll()));
     // Whatever the outcome.
     m_resultContents->handleCheckAndSendQuestionFeedback();
 }

@@ -20,6 +20,7 @@
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
+#include "util/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -505,7 +506,7 @@ void clsResultContents::handleFeedbackNetworkRequestCompleted(QNetworkReply *net
     if (bytes < 1)
         return;
     const QByteArray data = networkReply->readAll();
-    qCDebug(qxCategory).noquote() << "dataReceived=" << VCM::FilterOutSecurityInfo(data);
+    qCDebug(qxCategory).noquote() << "dataReceived=" << OutsideText::forLog(VCM::FilterOutSecurityInfo(data));
     const QJsonDocument doc = QJsonDocument::fromJson(data);
 
     // Only the ids a reply names are confirmed.

@@ -3,6 +3,7 @@
 #include "data/clsQuestionResults.h"
 #include "implementations/screenshot/IScreenshot.h"
 #include "ui/toolbar/ToolbarCaptureSource.h"
+#include "util/NoLinkFile.h"
 #include "util/VellDebugOutput.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
@@ -213,7 +214,7 @@ int ToolbarCaptureSequence::dumpCapturedScreens(clsScreenShotQueue *queue, const
         }
         qCDebug(qxCategory).noquote() << "Saving" << picture.m_id;
         const QString name = baseName + QString::asprintf("-%03d.png", saved + 1);
-        if (picture.save(dir.filePath(name), "PNG"))
+        if (NoLinkFile::savePicture(picture, dir.filePath(name), "PNG"))
             ++saved;
         else
             qCWarning(qxCategory).noquote() << "Failed to save";

@@ -1,6 +1,7 @@
 #include "ui/toolbar/ToolbarLogScrub.h"
 
 #include "api/clsVellLogScrubber.h"
+#include "util/OutsideText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,9 +19,10 @@ const QRegularExpression &toolbarLogScrubUrlQuery()
     return re;
 }
 
+// What the live events and the cloud sent, without URL queries, escaped and cut.
 QString toolbarLogScrubWithoutUrlQueries(QString text)
 {
-    return text.replace(toolbarLogScrubUrlQuery(), QStringLiteral("\\1"));
+    return OutsideText::forLog(text.replace(toolbarLogScrubUrlQuery(), QStringLiteral("\\1")));
 }
 
 } // namespace

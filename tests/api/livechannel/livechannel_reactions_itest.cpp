@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QJsonDocument>
 #include <QUrl>
 
@@ -159,29 +161,57 @@ TEST(LiveChannelReactions, AMeetingIdWithFormCharactersAuthorisesExactlyItsOwnCh
     EXPECT_EQ(authBodies(rig).back(), "socket_id=" + rig.pusher.socketIds().at(0) + "&channel_name=" + encoded);
 }
 
-TEST(LiveChannelReactions, CountPayloadsReachLogAndStandardOutputScrubbed)
+// The reactions channel of meeting m1 subscribed, then a count event with
+// the data delivered to the toolbar; what standard output got meanwhile.
+void deliverCountEvent(LiveChannelRig &rig, const std::string &data, std::string &out)
 {
-    LiveChannelRig rig;
     ASSERT_TRUE(rig.start()) << rig.lastError();
     rig.toolbar().setResult(kReactionSetting, true);
     rig.classInfo->handleConnectPusher(false, false, QStringLiteral("m1"));
     ASSERT_TRUE(rig.waitForChannels());
     ASSERT_TRUE(rig.toolbar().waitForCalls(kReactionsSubscribed, 1, LiveChannelRig::kWaitMs));
 
-    LogCapture log;
     testing::internal::CaptureStdout();
-    ASSERT_EQ(rig.pusher.trigger(reactionsChannel("m1"), "reactionsCount",
-                                 R"({"emojiCounts":{"like":2},"token":"tok-SECRET-77"})"),
-              1u);
-    const bool delivered = rig.toolbar().waitForCalls(kReactionsEvent, 1, LiveChannelRig::kWaitMs);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const bool sent = rig.pusher.trigger(reactionsChannel("m1"), "reactionsCount", data) == 1u;
+    const bool delivered = sent && rig.toolbar().waitForCalls(kReactionsEvent, 1, LiveChannelRig::kWaitMs);
+    out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(sent);
     ASSERT_TRUE(delivered);
+}
+
+TEST(LiveChannelReactions, CountPayloadsReachLogAndStandardOutputScrubbed)
+{
+    LiveChannelRig rig;
+    LogCapture log;
+    std::string out;
+    deliverCountEvent(rig, R"({"emojiCounts":{"like":2},"token":"tok-SECRET-77"})", out);
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_NE(out.find("Reactions event.name=reactionsCount, "), std::string::npos) << out;
     EXPECT_NE(out.find("like"), std::string::npos) << out;
     EXPECT_EQ(out.find("tok-SECRET-77"), std::string::npos) << out;
     EXPECT_TRUE(log.anyContains(QStringLiteral("Reactions pusher: ")));
     EXPECT_FALSE(log.anyContains(QStringLiteral("tok-SECRET-77")));
+}
+
+TEST(LiveChannelReactions, ControlCharactersOfAReactionsEventReachLogAndStandardOutputEscaped)
+{
+    LiveChannelRig rig;
+    LogCapture log;
+    std::string out;
+    deliverCountEvent(rig, "{\"emojiCounts\":{\"like\":2},\"x\":\"\x1b[2J\r\a\nDebug: forged\"}", out);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const std::string escaped = R"(\x1b[2J\r\x07\nDebug: forged)";
+    EXPECT_NE(out.find("Reactions event.name=reactionsCount, "), std::string::npos) << out;
+    EXPECT_NE(out.find(escaped), std::string::npos) << out;
+    EXPECT_EQ(out.find_first_of("\x1b\r\a"), std::string::npos) << out;
+    const QStringList lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
+        return line.startsWith(QLatin1String("Reactions pusher:")) && line.contains(QLatin1String("event.data="))
+               && line.contains(QString::fromStdString(escaped));
+    }));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("\x1b")));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -228,6 +230,57 @@ TEST(LiveChannelRouting, EachClassEventReachesItsToolbarOperationAsALiveEvent)
             }
         }
         EXPECT_NE(calls[0].thread, QThread::currentThread());
+    }
+}
+
+// What a class member or the cloud puts in an event reaches the terminal and
+// the log with its control characters escaped: no colour change, no cleared
+// screen, no forged log line.
+TEST(LiveChannelRouting, ControlCharactersOfAnEventReachTheLogAndStandardOutputEscaped)
+{
+    LiveChannelRig rig;
+    subscribeClassChannels(rig);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const std::string hostile = "\x1b[2J\x1b[31mred\r\a\nDebug: 01/01/2030 00:00:00.000 forged line";
+    const std::string escaped = "\\x1b[2J\\x1b[31mred\\r\\x07\\nDebug: 01/01/2030 00:00:00.000 forged line";
+    const struct
+    {
+        const char *event;
+        bool userChannel;
+    } events[] = {
+        {"client-x", false}, // no handler of its own: the catch-all's trace
+        {"answer", false},   // a bound course event
+        {"grade", true},     // a bound event of the instructor's channel
+    };
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    for (const auto &e : events) {
+        const std::string channel = e.userChannel ? rig.userChannel() : rig.courseChannel();
+        EXPECT_EQ(rig.pusher.trigger(channel, e.event, R"({"questionId":")" + hostile + R"("})"), 1u);
+    }
+    EXPECT_EQ(rig.pusher.trigger(rig.courseChannel(), "client-" + hostile, "plain"), 1u);
+    const bool passed = rig.passMarker();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(passed);
+
+    const QStringList lines = log.lines();
+    const QString outText = QString::fromStdString(out);
+    const QString escapedText = QString::fromStdString(escaped);
+    for (const QString &text : {lines.join(QLatin1Char('\n')), outText}) {
+        SCOPED_TRACE(text.toStdString());
+        for (const char control : {'\x1b', '\r', '\a'})
+            EXPECT_FALSE(text.contains(QLatin1Char(control)));
+        EXPECT_FALSE(text.contains(QStringLiteral("\nDebug: 01/01/2030")));
+    }
+    // Each trace shows the data, and the name, as a reader can see what came.
+    EXPECT_EQ(outText.count(escapedText), 5) << out;
+    for (const char *line :
+         {"operator() Pusher: event.data=", "courseChannelHandler Pusher: event.data=",
+          "userChannelHandler Non-shared pusher: event.data=", "operator() Pusher: event.name=client-"}) {
+        EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) {
+            return l.startsWith(QLatin1String(line)) && l.contains(escapedText);
+        })) << line;
     }
 }
 

@@ -13,8 +13,10 @@
 #include "ui/wordcloud/WordDuruvRig.h"
 #include "util/qxlog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkProxy>
@@ -42,6 +44,37 @@ QString qs(const std::string &text)
 {
     return QString::fromStdString(text);
 }
+
+// File logging on and the folder as the working folder, until left.
+class FileLoggingIn
+{
+public:
+    explicit FileLoggingIn(const QString &folder)
+        : m_previousFolder(QDir::currentPath())
+        , m_previousLogFileOn(bLogFileOn)
+        , m_entered(QDir::setCurrent(folder))
+    {
+        bLogFileOn = true;
+    }
+    ~FileLoggingIn() { leave(); }
+    FileLoggingIn(const FileLoggingIn &) = delete;
+    FileLoggingIn &operator=(const FileLoggingIn &) = delete;
+    bool entered() const { return m_entered; }
+    void leave()
+    {
+        if (m_left)
+            return;
+        m_left = true;
+        bLogFileOn = m_previousLogFileOn;
+        QDir::setCurrent(m_previousFolder);
+    }
+
+private:
+    QString m_previousFolder;
+    bool m_previousLogFileOn;
+    bool m_entered;
+    bool m_left = false;
+};
 
 class WordDuruvExchange : public ::testing::Test
 {
@@ -322,10 +355,8 @@ TEST_F(WordDuruvExchange, FileLoggingWritesEachNewImageToANumberedFile)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString previousFolder = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    const bool previousLogFileOn = bLogFileOn;
-    bLogFileOn = true;
+    FileLoggingIn logging(folder.path());
+    ASSERT_TRUE(logging.entered());
 
     auto question = shortAnswer({{QStringLiteral("blue"), 1}});
     QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
@@ -338,8 +369,7 @@ TEST_F(WordDuruvExchange, FileLoggingWritesEachNewImageToANumberedFile)
         view->startNetRequest(QByteArray());
         ASSERT_TRUE(waitForCompletions(received, i + 2));
     }
-    bLogFileOn = previousLogFileOn;
-    QDir::setCurrent(previousFolder);
+    logging.leave();
 
     for (int i = 0; i < 3; ++i) {
         const QStringList found =
@@ -350,4 +380,49 @@ TEST_F(WordDuruvExchange, FileLoggingWritesEachNewImageToANumberedFile)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), pngOf(colours[i]));
     }
+}
+
+// The picture's name can be guessed: a link laid there by someone who may
+// write the working folder is not followed, so the file it points to stays
+// as it was.
+TEST_F(WordDuruvExchange, FileLoggingNeverWritesThroughALinkLaidAtThePicturesName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString target = folder.path() + QStringLiteral("/elsewhere.txt");
+    const QByteArray precious("the user's own file\n");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(precious);
+    }
+    FileLoggingIn logging(folder.path());
+    ASSERT_TRUE(logging.entered());
+
+    auto question = shortAnswer({{QStringLiteral("blue"), 1}});
+    QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
+    // Links at the next picture's name for every second the reply may take.
+    const int next = clsVellWordDuruv::nextImageFileNumber();
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList links;
+    for (int second = -1; second <= 120; ++second) {
+        const QString name = QStringLiteral("png_%1_").arg(next)
+                             + now.addSecs(second).toString(QStringLiteral("yyyyMMdd-hhmmss")) + QStringLiteral(".png");
+        ASSERT_TRUE(QFile::link(target, name));
+        links << name;
+    }
+    LogCapture log(LogCapture::Warnings);
+    view->handleRebuildWords(question.get());
+    const bool completed = waitForCompletions(received, 1);
+    logging.leave();
+    ASSERT_TRUE(completed);
+
+    EXPECT_TRUE(view->hasImage());
+    EXPECT_EQ(clsVellWordDuruv::nextImageFileNumber(), next + 1);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), precious);
+    for (const QString &name : links)
+        EXPECT_TRUE(QFileInfo(folder.path() + QLatin1Char('/') + name).isSymLink()) << name.toStdString();
+    EXPECT_TRUE(log.anyContains(QStringLiteral("failed to open write-only"))) << log.lines().join('\n').toStdString();
 }

@@ -1,0 +1,175 @@
+// Which folder the user's lock files go to: the runtime folder only when it is
+// the user's alone, else a folder of the user's own in the temporary folder,
+// never one someone else made or can reach.
+#include "util/UserPrivateFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <iostream>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Sets an environment variable for the scope; a null value unsets it.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_saved(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_saved;
+};
+
+bool makeFolder(const QString &path, mode_t mode, bool otherOwner = false)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::mkdir(name.constData(), mode) == 0 && ::chmod(name.constData(), mode) == 0
+           && (!otherOwner || ::chown(name.constData(), kNobody, kNobody) == 0);
+}
+
+// Another user's folders can be made only by root.
+bool skipped(const char *name, bool needsRoot)
+{
+    if (!needsRoot || ::geteuid() == 0)
+        return false;
+    std::cout << "[ skipped  ] " << name << ": only root makes another user's folders" << std::endl;
+    return true;
+}
+
+TEST(UserPrivateFolder, TheRuntimeFolderOnlyWhenItIsTheUsersAloneAndElseAPrivateFolderInTheTemporaryFolder)
+{
+    const struct
+    {
+        const char *name;
+        bool needsRoot;
+        // Makes the runtime folder under `root`; returns what XDG_RUNTIME_DIR
+        // says (null: unset).
+        std::function<QByteArray(const QString &root)> runtime;
+        bool runtimeUsed;
+    } cases[] = {
+        {"the user's own, mode 0700", false,
+         [](const QString &root) {
+             return makeFolder(root + "/run", 0700) ? QFile::encodeName(root + "/run") : QByteArray("x");
+         },
+         true},
+        {"unset", false, [](const QString &) { return QByteArray(); }, false},
+        {"a relative path", false, [](const QString &) { return QByteArray("run"); }, false},
+        {"missing", false, [](const QString &root) { return QFile::encodeName(root + "/none"); }, false},
+        {"open to others", false,
+         [](const QString &root) {
+             return makeFolder(root + "/run", 0755) ? QFile::encodeName(root + "/run") : QByteArray("x");
+         },
+         false},
+        {"a link to a folder of the user's own", false,
+         [](const QString &root) {
+             return makeFolder(root + "/real", 0700) && QFile::link(root + "/real", root + "/run")
+                        ? QFile::encodeName(root + "/run")
+                        : QByteArray("x");
+         },
+         false},
+        {"another user's, mode 0700", true,
+         [](const QString &root) {
+             return makeFolder(root + "/run", 0700, true) ? QFile::encodeName(root + "/run") : QByteArray("x");
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (skipped(c.name, c.needsRoot))
+            continue;
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QByteArray runtime = c.runtime(root.path());
+        ASSERT_NE(runtime, QByteArray("x"));
+        ASSERT_TRUE(makeFolder(root.path() + "/tmp", 01777));
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime);
+        const ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(root.path() + "/tmp"));
+
+        QString problem = QStringLiteral("unchanged");
+        const QString found = UserPrivateFolder::locate(&problem);
+        const QString fallback = UserPrivateFolder::fallbackIn(root.path() + "/tmp");
+        EXPECT_EQ(found, c.runtimeUsed ? QFile::decodeName(runtime) : fallback);
+        EXPECT_EQ(problem, QStringLiteral("unchanged"));
+        EXPECT_TRUE(UserPrivateFolder::isPrivate(found));
+        EXPECT_EQ(QFileInfo::exists(fallback), !c.runtimeUsed);
+        // Every copy finds the same folder.
+        EXPECT_EQ(UserPrivateFolder::locate(), found);
+    }
+}
+
+TEST(UserPrivateFolder, AFolderAtTheTemporaryFoldersNameThatIsNotTheUsersAloneIsNeverUsed)
+{
+    const struct
+    {
+        const char *name;
+        bool needsRoot;
+        std::function<bool(const QString &path)> lay;
+    } cases[] = {
+        {"another user's folder", true, [](const QString &path) { return makeFolder(path, 0700, true); }},
+        {"another user's folder anyone may write", true,
+         [](const QString &path) { return makeFolder(path, 01777, true); }},
+        {"a folder of the user's own open to others", false,
+         [](const QString &path) { return makeFolder(path, 0755); }},
+        {"a link to a folder of the user's own", false,
+         [](const QString &path) { return makeFolder(path + ".real", 0700) && QFile::link(path + ".real", path); }},
+        {"a dangling link", false, [](const QString &path) { return QFile::link(path + ".gone", path); }},
+        {"a plain file", false,
+         [](const QString &path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly);
+         }},
+        {"a FIFO", false, [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (skipped(c.name, c.needsRoot))
+            continue;
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString tmp = root.path() + "/tmp";
+        ASSERT_TRUE(makeFolder(tmp, 01777));
+        const QString fallback = UserPrivateFolder::fallbackIn(tmp);
+        ASSERT_TRUE(c.lay(fallback));
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
+        const ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(tmp));
+
+        QString problem;
+        EXPECT_EQ(UserPrivateFolder::locate(&problem), QString());
+        EXPECT_TRUE(problem.contains(fallback)) << problem.toStdString();
+        EXPECT_FALSE(UserPrivateFolder::isPrivate(fallback));
+        // What was laid there stays as it was.
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(fallback).constData(), &st), 0);
+    }
+}
+
+} // namespace

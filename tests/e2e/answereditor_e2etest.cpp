@@ -13,7 +13,7 @@
 
 namespace {
 
-const QPoint kEditorTypeCombo(212, 30);
+// In the polling row's open type list, Numeric (fourth).
 const QPoint kEditorNumericItem(175, 125);
 // From the toolbar's corner, with the results open: a point over the
 // answers, "Add correct answer" at the list's end and the editor's Save.
@@ -27,14 +27,8 @@ TEST_F(E2e, TheAnswerEditorAClickOpensTakesTheKeys)
     ASSERT_FALSE(toolbar.isEmpty());
 
     step("a numeric question answered and stopped with its results open");
-    ASSERT_TRUE(clickIn(toolbar, classbar::kPolling) && waitForRow(toolbar, true));
-    ASSERT_TRUE(clickIn(toolbar, kEditorTypeCombo));
-    QThread::msleep(1000); // the list drops down
-    ASSERT_TRUE(clickIn(toolbar, kEditorNumericItem));
-    ASSERT_TRUE(waitForLog(QStringLiteral("handleComboSelection(int) bChanged= true")));
-    const std::size_t before = services->activities.questionIds().size();
-    ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
-    const std::string question = waitForQuestionAfter(before);
+    const std::string question =
+        startQuestionOfType(toolbar, classbar::kPolling, kEditorNumericItem, "NUMERIC_ANSWER");
     ASSERT_FALSE(question.empty());
     ASSERT_TRUE(answerPoll(question, {"7", "12", "42"}, {}));
     waitForCount(toolbar, 3);

@@ -2,7 +2,7 @@
 //
 // BM_ResultsViewBurst/kind/students: a results pane (the one the results
 // window shows) holds a running poll question of the kind (0 multiple choice,
-// 1 numeric, 2 short answer) while the class answers within 10 s. As the
+// 1 numeric, 2 short answer, 3 formula) while the class answers within 10 s. As the
 // application fetches the tally, the pane gets it once a second with every
 // answer given so far (the test cloud's demo answers: a big class gives many
 // different numbers and words), then once more with the last answer.
@@ -107,6 +107,7 @@ const Kind kKinds[] = {
     {clsQuestionTypes::POLL_QUESTION_MC, "SINGLE_ANSWER"},
     {clsQuestionTypes::POLL_QUESTION_NUMERIC, "NUMERIC_ANSWER"},
     {clsQuestionTypes::POLL_QUESTION_SA, "SHORT_ANSWER"},
+    {clsQuestionTypes::POLL_QUESTION_STEM, "STEM_ANSWER"},
 };
 
 // The tally of the first `answered` students, bucketed by answer as the cloud buckets them.
@@ -216,7 +217,9 @@ void resultsViewBurst(benchmark::State &state)
 
 BENCHMARK(resultsViewBurst)
     ->ArgNames({"kind", "students"})
-    ->ArgsProduct({{0, 1, 2}, {5, 300, 1000}})
+    ->ArgsProduct({{0, 1, 2, 3}, {5, 300, 1000}})
+    ->Args({1, 10000})
+    ->Args({2, 10000})
     ->Apply(oncePerCase);
 
 QX_QT_BENCHMARK_MAIN_WITH(QApplication)

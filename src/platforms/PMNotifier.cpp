@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QQuickWindow>
 #include <QMutexLocker>
@@ -412,9 +414,31 @@ void PMNotifier::handlePanelPress(QWidget *pressed, QPoint at)
     if (globalAccessibility || !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
         || !becomesKeyOnlyIfNeeded(window->internalWinId()))
         return;
-    // Only the field itself: an editor a click opened waits for its own click.
-    if (pmTakesTypedInput(pressed, at))
+    if (pmTakesTypedInput(pressed, at)) {
         takeKeyboardForTyping(window);
+        return;
+    }
+    // An editor the click opens for typing takes the keys once the click
+    // has been handled, as the field itself would.
+    m_pressedPanel = window;
+    m_focusAtPress = window->focusWidget();
+}
+
+void PMNotifier::handlePanelRelease()
+{
+    QPointer<QWidget> window = m_pressedPanel;
+    QPointer<QWidget> before = m_focusAtPress;
+    m_pressedPanel = nullptr;
+    m_focusAtPress = nullptr;
+    if (!window)
+        return;
+    QTimer::singleShot(0, this, [this, window, before] {
+        if (!window || globalAccessibility || !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            return;
+        QWidget *focus = window->focusWidget();
+        if (focus && focus != before && focus->isVisible() && pmTakesTypedInput(focus))
+            takeKeyboardForTyping(window);
+    });
 }
 
 void PMNotifier::takeKeyboardForTyping(QWidget *window)
@@ -491,6 +515,8 @@ bool PMNotifier::eventFilter(QObject *watched, QEvent *event)
     }
     if (type == QEvent::MouseButtonPress && event->spontaneous() && watched->isWidgetType())
         handlePanelPress(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)->position().toPoint());
+    if (type == QEvent::MouseButtonRelease && event->spontaneous() && m_pressedPanel)
+        handlePanelRelease();
     // The show event comes before Qt maps the native window.
     if (type == QEvent::Show) {
         auto *window = qobject_cast<QWidget *>(watched);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -102,8 +103,9 @@ public:
     // mode, the window system does not give it the keyboard when it is shown
     // or clicked, so the application being presented keeps it. A click on a
     // control that takes typed input (a text field, a QML text input, a web
-    // page), or a click that puts the keyboard focus on one, gives the window
-    // the keyboard until the focus leaves that control. Decided again each
+    // page, a list or table, whose keys search it), or a click that puts the
+    // keyboard focus on one, gives the window the keyboard until the focus
+    // leaves that control. Decided again each
     // time the window is shown, as the mode may have changed.
     void setBecomesKeyOnlyIfNeeded(WId windowId);
     // The panel shape of setBecomesKeyOnlyIfNeeded taken away again: at
@@ -153,8 +155,12 @@ private:
     // The window's input hint alone; its native window stays as it is.
     static void setRefusesKeyboard(QWidget *window, bool refuse);
     // A press in a key-only-if-needed window: the keyboard for it when the
-    // pressed control takes typed input.
+    // pressed control takes typed input, else remembered for its release.
     void handlePanelPress(QWidget *pressed, QPoint at);
+    // The release of a remembered press: once the click is handled, the
+    // keyboard for the window when the click put its focus on a control
+    // that takes typed input.
+    void handlePanelRelease();
     // Lets the window take the keyboard and asks the window manager for it.
     void takeKeyboardForTyping(QWidget *window);
     // The focus left a control that took typed input: the window refuses the
@@ -184,6 +190,10 @@ private:
     // Presses and focus changes are watched application-wide once a window
     // has something kept for it.
     bool m_watchingPresses = false;
+    // The key-only-if-needed window last pressed where nothing takes the
+    // keys, and its focus widget then; until the press's release.
+    QPointer<QWidget> m_pressedPanel;
+    QPointer<QWidget> m_focusAtPress;
     // Closable and miniaturizable bits of windows without a title bar.
     QHash<WId, unsigned> m_untitledButtons;
 

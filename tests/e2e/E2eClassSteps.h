@@ -58,6 +58,7 @@ namespace pollrow {
 const QPoint kBack(61, 30);                  // back to the main row
 const QPoint kStartStop(110, 30);            // start, and stop while a poll runs
 const QPoint kResults(375, 30);              // the results window
+const QPoint kTypeCombo(212, 30);            // the question-type combo
 const QRect kResponseCount(258, 25, 90, 26); // above the toolbar's lower edge
 const QRect kChart(90, 190, 400, 168);
 const char kChoices[] = "ABCDE";
@@ -772,6 +773,27 @@ protected:
         EXPECT_FALSE(sent.isNull()) << "the question image is not a picture";
         if (!waitFor("the base station polling", [&] { return base->state() == basesim::BaseState::Voting; }))
             return {};
+        return questionId;
+    }
+
+    // Chooses the question type at `item` of the polling row's open type
+    // list and starts a question of it; its id, empty on failure.
+    std::string startQuestionOfType(const QString &toolbar, QPoint pollingButton, QPoint item,
+                                    const char *answerType)
+    {
+        step(std::string("start a question of type ") + answerType);
+        if (!clickIn(toolbar, pollingButton) || !waitForRow(toolbar, true) || !clickIn(toolbar, pollrow::kTypeCombo))
+            return {};
+        QThread::msleep(1000); // the list drops down
+        if (!clickIn(toolbar, item) || !waitForLog(QStringLiteral("handleComboSelection(int) bChanged= true")))
+            return {};
+        const std::size_t before = services->activities.questionIds().size();
+        if (!clickIn(toolbar, pollrow::kStartStop))
+            return {};
+        const std::string questionId = waitForQuestionAfter(before);
+        if (questionId.empty())
+            return {};
+        EXPECT_EQ(services->activities.question(questionId)->answerType, answerType);
         return questionId;
     }
 

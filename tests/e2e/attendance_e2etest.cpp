@@ -9,6 +9,7 @@
 #include "support/testcloud/TestCloudAttendance.h"
 #include "support/testcloud/TestCloudAuth.h"
 #include "support/testcloud/TestCloudCourse.h"
+#include "support/testcloud/TestCloudDemo.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,37 @@ TEST_F(E2e, AttendanceCheckIns)
     screenshot("03-checked-in");
 
     ASSERT_TRUE(endClass(toolbar, "04-end-class"));
+}
+
+// The demo class of the run command asked to check in: each student checks
+// in once the attendance opens, and the row counts the whole class present.
+TEST_F(E2e, ADemoClassAskedToCheckInIsCountedPresent)
+{
+    constexpr std::size_t kStudents = 40;
+    testcloud::TestCloudDemo::Timing timing = testcloud::TestCloudDemo::classOf(kStudents, std::chrono::seconds(4));
+    timing.checkIns = true;
+    timing.checkInPause = timing.answerPause;
+    const auto demo = std::make_unique<testcloud::TestCloudDemo>(cloud, *services, timing);
+
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string meetingId = services->meetings.meetings().back().meetingId;
+    ASSERT_TRUE(waitFor("the class's attendance", [&] { return !demo->attendanceOf(meetingId).empty(); }));
+    ASSERT_TRUE(waitFor("every student checked in", [&] {
+        const auto attendance = services->attendance.attendance(demo->attendanceOf(meetingId));
+        return attendance && attendance->checkedInCount == int(kStudents);
+    }));
+    step("the attendance row counts the class present");
+    ASSERT_TRUE(clickIn(toolbar, attendancerow::kAttendees));
+    E2eTextMatch present, absent;
+    const bool shown = waitFor("the attendance counts", [&] {
+        present = attendanceCount(display, toolbar, attendancerow::kPresent);
+        absent = attendanceCount(display, toolbar, attendancerow::kAbsent);
+        return present.text == QString::number(kStudents) && absent.text == "0";
+    });
+    screenshot("02-checked-in");
+    EXPECT_TRUE(shown) << "the row reads " << present.text.toStdString() << " and " << absent.text.toStdString();
+    ASSERT_TRUE(endClass(toolbar, "03-end-class"));
 }
 
 TEST_F(E2e, AttendanceRequirementToggles)

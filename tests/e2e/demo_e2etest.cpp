@@ -35,9 +35,7 @@ using testcloud::TestCloudReactions;
 // the participants counter's number.
 const QPoint kJoinButton(180, 25);
 const QRect kParticipantsCount(70, 20, 90, 32);
-// The polling row's question-type combo and, in its open list, Short Answer
-// (second) and Target (fourth).
-const QPoint kTypeCombo(212, 30);
+// In the polling row's open type list, Short Answer (second) and Target (fourth).
 const QPoint kShortAnswerItem(175, 59);
 const QPoint kTargetItem(175, 125);
 // The results pane's word-cloud view button, right of the bar chart's.
@@ -65,25 +63,6 @@ TEST_F(E2e, TheDemoShowsEveryFeatureWithRealContent)
     timing.answerPause = std::chrono::milliseconds(300);
     timing.reactionPause = std::chrono::milliseconds(3000);
     const auto demo = std::make_unique<TestCloudDemo>(cloud, *services, timing);
-
-    // Chooses a question type in the polling row's list and starts the
-    // question; its id, empty on failure.
-    const auto startQuestionOfType = [&](const QString &toolbar, QPoint pollingButton, QPoint item,
-                                         const char *answerType) -> std::string {
-        if (!clickIn(toolbar, pollingButton) || !waitForRow(toolbar, true) || !clickIn(toolbar, kTypeCombo))
-            return {};
-        QThread::msleep(1000); // the list drops down
-        if (!clickIn(toolbar, item) || !waitForLog(QStringLiteral("handleComboSelection(int) bChanged= true")))
-            return {};
-        const std::size_t before = services->activities.questionIds().size();
-        if (!clickIn(toolbar, pollrow::kStartStop))
-            return {};
-        const std::string questionId = waitForQuestionAfter(before);
-        if (questionId.empty())
-            return {};
-        EXPECT_EQ(services->activities.question(questionId)->answerType, answerType);
-        return questionId;
-    };
 
     const QString toolbar = startClass("01-class-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());

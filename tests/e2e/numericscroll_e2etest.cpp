@@ -13,8 +13,7 @@
 
 namespace {
 
-// The polling row's question-type combo and, in its open list, Numeric (fourth).
-const QPoint kScrollTypeCombo(212, 30);
+// In the polling row's open type list, Numeric (fourth).
 const QPoint kScrollNumericItem(175, 125);
 // Where the results window shows its first answer's label, from the toolbar's corner.
 const QRect kScrollTopAnswerLabel(30, 200, 150, 38);
@@ -40,18 +39,8 @@ TEST_F(E2e, TheNextNumericQuestionOpensItsAnswersAtTheTop)
     const QString toolbar = startClass("01-class-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
 
-    step("choose Numeric and start a question");
-    ASSERT_TRUE(clickIn(toolbar, classbar::kPolling) && waitForRow(toolbar, true));
-    ASSERT_TRUE(clickIn(toolbar, kScrollTypeCombo));
-    QThread::msleep(1000); // the list drops down
-    screenshot("02-type-list");
-    ASSERT_TRUE(clickIn(toolbar, kScrollNumericItem));
-    ASSERT_TRUE(waitForLog(QStringLiteral("handleComboSelection(int) bChanged= true")));
-    std::size_t before = services->activities.questionIds().size();
-    ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
-    const std::string first = waitForQuestionAfter(before);
+    const std::string first = startQuestionOfType(toolbar, classbar::kPolling, kScrollNumericItem, "NUMERIC_ANSWER");
     ASSERT_FALSE(first.empty());
-    ASSERT_EQ(services->activities.question(first)->answerType, "NUMERIC_ANSWER");
     const std::vector<std::string> firstAnswers = scrollAnswers(11, 1, 20);
     ASSERT_TRUE(answerPoll(first, firstAnswers, {}));
     waitForCount(toolbar, 20);
@@ -89,7 +78,7 @@ TEST_F(E2e, TheNextNumericQuestionOpensItsAnswersAtTheTop)
     ASSERT_TRUE(stopPoll(toolbar, first));
 
     step("start the next numeric question with the results open");
-    before = services->activities.questionIds().size();
+    const std::size_t before = services->activities.questionIds().size();
     ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
     const std::string next = waitForQuestionAfter(before);
     ASSERT_FALSE(next.empty());

@@ -16,6 +16,7 @@
 #include <QDBusVirtualObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -214,6 +215,9 @@ TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyAtAClickOnTypedI
     auto *field = new QLineEdit(typed);
     auto *typedButton = new QPushButton(QStringLiteral("Save"), typed);
     typedButton->move(0, 50);
+    QWidget *tables = window();
+    auto *table = new QTableWidget(3, 2, tables);
+    table->resize(200, 100);
     QWidget *readOnly = window();
     auto *readOnlyField = new QLineEdit(readOnly);
     readOnlyField->setReadOnly(true);
@@ -255,6 +259,7 @@ TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyAtAClickOnTypedI
         {"a panel's button beside a text field", typedButton, QPoint(5, 5), false},
         {"a text field", field, QPoint(5, 5), true},
         {"a read-only field", readOnlyField, QPoint(5, 5), false},
+        {"a table's row", table->viewport(), QPoint(20, 20), true},
         {"QML without a text input", quick, QPoint(5, 5), false},
         {"QML beside its text input", quickTyped, QPoint(150, 80), false},
         {"QML's text input", quickTyped, QPoint(20, 20), true},
@@ -314,7 +319,7 @@ TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelGivesTheKeyboardBackWhenTheFocusLeav
     EXPECT_FALSE(pmTestTakesKeyboard(panel));
 }
 
-TEST_F(PMNotifierTest, AnEditorAClickOpensTakesTheKeyboardOnlyAtItsOwnClick)
+TEST_F(PMNotifierTest, AnEditorAClickOpensForTypingTakesTheKeyboard)
 {
     PMNotifier *notifier = PMNotifier::getInstance();
     QWidget *panel = window();
@@ -331,15 +336,24 @@ TEST_F(PMNotifierTest, AnEditorAClickOpensTakesTheKeyboardOnlyAtItsOwnClick)
     leaveNoActiveWindow(panel);
 
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
-    QCoreApplication::processEvents();
     ASSERT_TRUE(editor->isVisible());
-    EXPECT_FALSE(pmTestTakesKeyboard(panel));
-    EXPECT_FALSE(panel->isActiveWindow());
-
-    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(panel));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(panel)) << "the editor the click opened waits for a click of its own";
     EXPECT_TRUE(pmTestTakesKeyboard(panel));
     EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(editor, QStringLiteral("42"));
+    EXPECT_EQ(editor->text(), QStringLiteral("42"));
+
+    // Leaving the editor gives the keyboard back; a click that opens
+    // nothing to type into leaves it with the application presented.
+    edit->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(pmTestTakesKeyboard(panel));
+    editor->hide();
+    leaveNoActiveWindow(panel);
+    QObject::disconnect(edit, &QPushButton::clicked, editor, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pmTestTakesKeyboard(panel));
+    EXPECT_FALSE(panel->isActiveWindow());
 }
 
 namespace {

@@ -97,7 +97,11 @@ Rectangle {
             setupView.timeSettingChanged();
         }
         // A click into a field selects its digits, so what is typed replaces
-        // them instead of being refused after them.
+        // them instead of being refused after them: the first click through
+        // the focus it gives, a later one through the tap.
+        TapHandler {
+            onTapped: input.selectAll()
+        }
         onActiveFocusChanged: {
             if (activeFocus) {
                 selectAll();

@@ -344,8 +344,10 @@ void clsVellBarChart::connectHorizontalBar(clsVellBarChartHorizontalBar *bar)
 {
     connect(bar, &clsVellBarChartHorizontalBar::on_click, this, &clsVellBarChart::handleHBarClickFromUser);
     connect(bar, &clsVellBarChartHorizontalBar::on_toggleBest, this, &clsVellBarChart::handleHBarTogglePreferred);
-    connect(this, &clsVellBarChart::on_hoverVisibilityChanged, bar,
-            &clsVellBarChartHorizontalBar::handleHoverVisibility);
+    // Kept by its handle: disconnecting a signal of the chart from one row
+    // otherwise looks through every row's connection.
+    m_hoverConnections.insert(bar, connect(this, &clsVellBarChart::on_hoverVisibilityChanged, bar,
+                                           &clsVellBarChartHorizontalBar::handleHoverVisibility));
     connect(bar, &clsVellBarChartHorizontalBar::on_editTextChanged, this, &clsVellBarChart::handleEditTextChanged);
     connect(bar, &clsVellBarChartHorizontalBar::on_preferredChanged, this, &clsVellBarChart::handlePreferredChanged);
     connect(bar, &clsVellBarChartHorizontalBar::on_hovering, this, &clsVellBarChart::handleHoveringOnHorizontalBar);
@@ -358,8 +360,7 @@ void clsVellBarChart::connectHorizontalBar(clsVellBarChartHorizontalBar *bar)
 }
 
 // The row a reset released for a record like this one (same label, or
-// another "other" row), taken back from its pending deletion and bound
-// again; null when none fits.
+// another "other" row), bound again; null when none fits.
 clsVellBarChartHorizontalBar *clsVellBarChart::takeSpareRow(clsVellBarData *barData)
 {
     QPointer<clsVellBarChartHorizontalBar> bar;
@@ -375,7 +376,6 @@ clsVellBarChartHorizontalBar *clsVellBarChart::takeSpareRow(clsVellBarData *barD
     }
     if (!bar)
         return nullptr;
-    QCoreApplication::removePostedEvents(bar, QEvent::DeferredDelete);
     bar->setData(barData);
     connectHorizontalBar(bar);
     return bar;
@@ -471,18 +471,29 @@ void clsVellBarChart::resetBars()
         chartReleaseBars(this, m_verticalBars);
         break;
     case VellChartKinds::DISPLAY_HORIZONTAL:
+        // The rows wait as spares for the refill to take them back; those
+        // it leaves go at its end. Releasing each to a deferred deletion and
+        // taking it back from there costs a look through every posted event.
         for (clsVellBarChartHorizontalBar *bar : std::as_const(m_horizontalBars)) {
             if (!bar)
                 continue;
             bar->hide();
-            const clsVellBarData *data = bar->data();
+            clsVellBarData *data = bar->data();
             if (data && !data->isOther() && !m_spareRows.contains(data->getLabel()))
                 m_spareRows.insert(data->getLabel(), bar);
             else
                 m_spareOtherRows.append(bar);
+            if (data)
+                data->deleteLater();
+            bar->setData(nullptr);
+            QObject::disconnect(bar, nullptr, this, nullptr);
+            QObject::disconnect(m_hoverConnections.take(bar));
         }
-        chartReleaseBars(this, m_horizontalBars);
+        m_horizontalBars.clear();
         m_refilling = true;
+        // Spares a fill does not take go by the next turn of the event loop
+        // all the same, as when no fill follows the reset.
+        QMetaObject::invokeMethod(this, &clsVellBarChart::dropSpareRows, Qt::QueuedConnection);
         break;
     case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
         chartReleaseBars(this, m_horizontalBarsNoTopLabel);
@@ -506,14 +517,26 @@ void clsVellBarChart::finishRefill()
     if (!m_refilling)
         return;
     m_refilling = false;
-    // Those not taken back go with their deferred deletion.
-    m_spareRows.clear();
-    m_spareOtherRows.clear();
+    dropSpareRows();
     const int n = static_cast<int>(m_horizontalBars.size());
     if (n > 0)
         m_scrollBar.setRange(0, n == 1 ? 1 : n - 1);
     setupBarTabOrder();
     recalcSizesHorizontal(size(), false);
+}
+
+void clsVellBarChart::dropSpareRows()
+{
+    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareRows)) {
+        if (bar)
+            bar->deleteLater();
+    }
+    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareOtherRows)) {
+        if (bar)
+            bar->deleteLater();
+    }
+    m_spareRows.clear();
+    m_spareOtherRows.clear();
 }
 
 void clsVellBarChart::startFromTop()
@@ -779,8 +802,7 @@ void clsVellBarChart::removeHBar(clsVellBarChartHorizontalBar *horizontalBar)
                &clsVellBarChart::handlePreferredChanged);
     disconnect(horizontalBar, &clsVellBarChartHorizontalBar::on_hovering, this,
                &clsVellBarChart::handleHoveringOnHorizontalBar);
-    disconnect(this, &clsVellBarChart::on_hoverVisibilityChanged, horizontalBar,
-               &clsVellBarChartHorizontalBar::handleHoverVisibility);
+    disconnect(m_hoverConnections.take(horizontalBar));
 
     m_horizontalBars.removeAll(horizontalBar);
     m_barIndexMap.remove(key);
@@ -801,6 +823,7 @@ void clsVellBarChart::clearHorizontalBars()
             data->deleteLater();
     }
     m_horizontalBars.clear();
+    m_hoverConnections.clear();
     m_barDataMap.clear();
     m_barCount = 0;
 }

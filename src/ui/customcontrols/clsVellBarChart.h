@@ -275,6 +275,8 @@ private:
     void addHorizontalBar(clsVellBarData *barData);
     clsVellBarChartHorizontalBar *takeSpareRow(clsVellBarData *barData);
     void connectHorizontalBar(clsVellBarChartHorizontalBar *bar);
+    // The spare rows of the last reset go.
+    void dropSpareRows();
     void finishRefill();
     void addHorizontalBarNoTopLabel(clsVellBarData *barData);
     void runLayout(QSize size);
@@ -312,6 +314,8 @@ private:
     QHash<QString, QPointer<clsVellBarChartHorizontalBar>> m_spareRows;
     QList<QPointer<clsVellBarChartHorizontalBar>> m_spareOtherRows;
     bool m_refilling = false;
+    // Each row's connection to the chart's hover signal.
+    QHash<const QObject *, QMetaObject::Connection> m_hoverConnections;
     QList<clsVellBarChartHorizontalBarNoTopLabel *> m_horizontalBarsNoTopLabel;
     QMap<QString, clsVellBarData *> m_barDataMap;
     QMap<QString, int> m_barIndexMap;

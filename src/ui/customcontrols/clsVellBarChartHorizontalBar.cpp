@@ -116,8 +116,6 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
     , m_bestBadgeRect(166, 12, HBarHost::SIZE_BEST_BADGE_WIDTH, HBarHost::SIZE_BEST_BADGE_HEIGHT)
     , m_latexEnabled(latexEnabled)
 {
-    if (m_latexEnabled)
-        setUpLatexView();
 
     setAttribute(Qt::WA_MouseTracking);
     setAttribute(Qt::WA_Hover);
@@ -137,27 +135,30 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
     m_expandDisabledRenderer = hbarThemeRenderer("images/accordion_expand_disabled");
     m_collapseRenderer = hbarThemeRenderer("images/accordion_collapse");
 
-    // Only a formula row draws its label as a picture: the others, most rows
-    // of a big class's list, go without the picture's widgets.
-    if (m_latexEnabled)
-        setUpLatexPictureArea();
     setUpAnswerKeyControls();
 }
 
 clsVellBarChartHorizontalBar::~clsVellBarChartHorizontalBar()
 {
-    if (m_webEngineView) {
-        // The engine may still deliver to the page while this event runs.
-        disconnect(m_webEngineView, nullptr, this, nullptr);
-        m_webChannel->deregisterObject(this);
-        m_webEngineView->page()->deleteLater();
-        m_webEngineView->deleteLater();
-        m_webChannel->deleteLater();
-    }
+    releaseLatexView();
     if (m_latexScrollArea) {
         m_latexAnswerLable->deleteLater();
         m_latexScrollArea->deleteLater();
     }
+}
+
+void clsVellBarChartHorizontalBar::releaseLatexView()
+{
+    if (!m_webEngineView)
+        return;
+    // The engine may still deliver to the page while this event runs.
+    disconnect(m_webEngineView, nullptr, this, nullptr);
+    m_webChannel->deregisterObject(this);
+    m_webEngineView->page()->deleteLater();
+    m_webEngineView->deleteLater();
+    m_webChannel->deleteLater();
+    m_webEngineView = nullptr;
+    m_webChannel = nullptr;
 }
 
 void clsVellBarChartHorizontalBar::setUpLatexView()

@@ -138,7 +138,10 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The off-screen page of a formula label, made when a label is to be
+    // drawn; released once its picture is taken, or with the row.
     void setUpLatexView();
+    void releaseLatexView();
     void setUpStars();
     void setUpInPlaceEdit();
     void setUpLatexPictureArea();

@@ -42,7 +42,9 @@ QString hbarReadResource(const QString &path, bool *ok)
 
 } // namespace
 
-// A formula's label is drawn by the web engine, off screen, and shown as its picture.
+// A formula's label is drawn by the web engine, off screen, and shown as its
+// picture. The page is made when a row first paints a label, so a long list
+// makes pages only for the rows shown, and goes once its picture is taken.
 
 QString clsVellBarChartHorizontalBar::latexPageFor(const QString &label) const
 {
@@ -55,13 +57,7 @@ int clsVellBarChartHorizontalBar::paintLatexLabel(int x, int y, int textWidth, i
 {
     if (m_data->getLabel() != m_lastLatexLabel) {
         m_lastLatexLabel = m_data->getLabel();
-        const QString html = latexPageFor(m_lastLatexLabel);
-        m_webEngineView->resize(640, 500);
-        qCDebug(qxCategory).noquote() << "paintEvent"
-                                      << "calling m_webEngineView->setHtml(html) at" << hbarNow();
-        m_webEngineView->setHtml(html, kHBarLatexBaseUrl);
-        if (!m_webEngineView->isVisible())
-            m_webEngineView->show();
+        renderHtml(latexPageFor(m_lastLatexLabel));
     }
     if (isNewPixmapCaptured() && !m_pixmap.isNull()) {
         qCDebug(qxCategory).noquote() << "paintEvent"
@@ -72,7 +68,7 @@ int clsVellBarChartHorizontalBar::paintLatexLabel(int x, int y, int textWidth, i
         m_latexAnswerLable->adjustSize();
         m_latexAnswerLable->setPixmap(m_pixmap);
     }
-    if (m_pixmap.isNull())
+    if (m_pixmap.isNull() || !m_latexScrollArea)
         return boxHeight;
     int pictureHeight = m_latexAnswerLable->height();
     // The bar's size hint is the height the scroll area lays it out at; its
@@ -85,8 +81,6 @@ int clsVellBarChartHorizontalBar::paintLatexLabel(int x, int y, int textWidth, i
 
 QString clsVellBarChartHorizontalBar::escape(QString text)
 {
-    qCDebug(qxCategory).noquote() << "escape"
-                                  << "input=" << text;
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
@@ -112,15 +106,17 @@ QString clsVellBarChartHorizontalBar::escape(QString text)
             out += c;
         }
     }
-    qCDebug(qxCategory).noquote() << "escape"
-                                  << "output=" << out;
     return out;
 }
 
 void clsVellBarChartHorizontalBar::renderHtml(QString html)
 {
-    if (html.isEmpty() || !m_webEngineView)
+    if (html.isEmpty())
         return;
+    if (!m_webEngineView)
+        setUpLatexView();
+    // Room for the formula to lay out before it is measured.
+    m_webEngineView->resize(640, 500);
     qCDebug(qxCategory).noquote() << "renderHtml"
                                   << "m_webEngineView->setHtml(html)" << hbarNow();
     m_webEngineView->setHtml(html, kHBarLatexBaseUrl);
@@ -130,12 +126,10 @@ void clsVellBarChartHorizontalBar::renderHtml(QString html)
 
 void clsVellBarChartHorizontalBar::handleUpdateWebView()
 {
-    if (m_lastLatexLabel.isEmpty() || !m_webEngineView)
+    if (m_lastLatexLabel.isEmpty())
         return;
-    const QString html = latexPageFor(m_lastLatexLabel);
-    qCDebug(qxCategory).noquote() << "handleUpdateWebView"
-                                  << "calling m_webEngineView->setHtml(html) at" << hbarNow();
-    m_webEngineView->setHtml(html, kHBarLatexBaseUrl);
+    qCDebug(qxCategory).noquote() << "handleUpdateWebView" << hbarNow();
+    renderHtml(latexPageFor(m_lastLatexLabel));
 }
 
 bool clsVellBarChartHorizontalBar::isNewPixmapCaptured()
@@ -192,6 +186,8 @@ void clsVellBarChartHorizontalBar::renderingDone()
 void clsVellBarChartHorizontalBar::findLatexRenderSizeJavaScriptCallback(const QVariant &result)
 {
     qCDebug(qxCategory) << "findLatexRenderSizeJavaScriptCallback" << hbarNow() << "result=" << result;
+    if (!m_webEngineView)
+        return;
     const QVariantList size = result.toList();
     bool widthOk = false;
     bool heightOk = false;
@@ -217,6 +213,8 @@ void clsVellBarChartHorizontalBar::findLatexRenderSizeJavaScriptCallback(const Q
 void clsVellBarChartHorizontalBar::handleGenerateWebEngineViewImage()
 {
     qCDebug(qxCategory).noquote() << "handleGenerateWebEngineViewImage" << hbarNow();
+    if (!m_webEngineView)
+        return;
     qCDebug(qxCategory) << "view size=" << m_webEngineView->size()
                         << "contents size=" << m_webEngineView->page()->contentsSize()
                         << "element size=" << QSize(m_latexElementWidth, m_latexElementHeight);
@@ -224,6 +222,11 @@ void clsVellBarChartHorizontalBar::handleGenerateWebEngineViewImage()
     m_pixmap = m_webEngineView->grab();
     qCDebug(qxCategory) << "m_pixmap.size after grabbing=" << m_pixmap.size();
     qCDebug(qxCategory) << "m_pixmap.deviceIndependentSize after grabbing=" << m_pixmap.deviceIndependentSize();
+    // The picture is all the row needs: a page holds far more than it. Its
+    // widgets come with the first picture, so rows never shown make none.
+    releaseLatexView();
+    if (!m_latexScrollArea)
+        setUpLatexPictureArea();
     update();
 }
 

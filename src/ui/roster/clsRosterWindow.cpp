@@ -189,7 +189,10 @@ void clsRosterWindow::initRosterTable()
         m_table->setItemDelegateForColumn(3, new clsAccessBadgeDelegate(m_table));
     }
 
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Keyboard users move through the roster by its rows: a view without a
+    // selection moves no current row on a key.
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setShowGrid(false);
     m_table->setAlternatingRowColors(true);
     m_table->verticalHeader()->hide();

@@ -164,6 +164,7 @@ private:
         LMSEntry entry;
     };
     void rebuildAllRows(bool lateFlag, bool accessFlag);
+    void fitRowHeights();
     void updateChangedRows(const std::vector<KeyedEntry> &changed, bool lateFlag, bool accessFlag);
     int writeRows(const std::vector<KeyedEntry> &entries, int row, bool firstGroup, bool lateFlag, bool accessFlag);
     QList<QStandardItem *> newRowCells() const;

@@ -1,6 +1,7 @@
 #include "ui/roster/clsRosterWindow.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMutexLocker>
 #include <QStandardItemModel>
@@ -226,9 +227,38 @@ void clsRosterWindow::rebuildAllRows(bool lateFlag, bool accessFlag)
     m_proxyModel->setSourceModel(m_model);
 
     m_table->setSortingEnabled(true);
-    m_table->resizeRowsToContents();
+    fitRowHeights();
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+}
+
+// Rows of one line share one height, measured once; only a row whose texts
+// may need a second line is measured on its own. Measuring every row of a
+// lecture held the GUI thread for tens of milliseconds at the first open.
+void clsRosterWindow::fitRowHeights()
+{
+    const int rows = m_proxyModel->rowCount();
+    const int columns = m_proxyModel->columnCount();
+    const QFontMetrics metrics = m_table->fontMetrics();
+    const int iconRoom = m_table->iconSize().width() + 2 * metrics.averageCharWidth();
+    const auto mayWrap = [&](int row) {
+        for (int c = 0; c < columns; ++c) {
+            const QString text = m_proxyModel->index(row, c).data(Qt::DisplayRole).toString();
+            if (metrics.horizontalAdvance(text) + iconRoom > m_table->columnWidth(c))
+                return true;
+        }
+        return false;
+    };
+    bool measuredOneLine = false;
+    for (int row = 0; row < rows; ++row) {
+        if (mayWrap(row)) {
+            m_table->resizeRowToContents(row);
+        } else if (!measuredOneLine) {
+            m_table->resizeRowToContents(row);
+            m_table->verticalHeader()->setDefaultSectionSize(m_table->rowHeight(row));
+            measuredOneLine = true;
+        }
+    }
 }
 
 // Check-ins change their attendees' rows alone: at a lecture's size writing

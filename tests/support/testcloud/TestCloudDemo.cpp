@@ -184,6 +184,8 @@ void TestCloudDemo::tick()
         if (meeting.courseId == TestCloudWebApp::DEMO_COURSE_ID && state.attendanceId.empty()
             && demoContains(subscribed, "private-" + meeting.courseId))
             openAttendance(meeting, state);
+        if (m_timing.checkIns && !state.attendanceId.empty())
+            checkInDue(state);
         if (meeting.courseId == TestCloudWebApp::DEMO_EVENT_ID && !state.participantsJoined
             && demoContains(subscribed, "private-" + meeting.courseId))
             joinParticipants(meeting, state);
@@ -213,8 +215,31 @@ void TestCloudDemo::openAttendance(const TestCloudMeeting::Meeting &meeting, Cla
     m_services.attendance.setParticipants(meeting.meetingId, attendance.roster);
     m_services.attendance.setPresentGroupsCount(meeting.meetingId, 1);
     const QJsonObject started{{"attendanceId", q(attendance.attendanceId)}};
-    if (m_services.pusher.trigger("private-" + meeting.courseId, ATTENDANCE_STARTED_EVENT, compact(started)) > 0)
+    if (m_services.pusher.trigger("private-" + meeting.courseId, ATTENDANCE_STARTED_EVENT, compact(started)) > 0) {
         state.attendanceId = attendance.attendanceId;
+        state.attendanceOpened = std::chrono::steady_clock::now();
+    }
+}
+
+void TestCloudDemo::checkInDue(ClassState &state)
+{
+    const auto elapsed = std::chrono::steady_clock::now() - state.attendanceOpened;
+    const std::size_t pause = std::size_t(std::max<long long>(1, m_timing.checkInPause.count()));
+    const std::size_t due =
+        std::min(m_timing.students,
+                 1 + std::size_t(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()) / pause);
+    // Counted only once a class session's socket can take them.
+    if (due <= state.checkedIn || m_services.sessionSocket.connectedClients() == 0)
+        return;
+    std::vector<std::string> userIds;
+    for (std::size_t student = state.checkedIn; student < due; ++student)
+        userIds.push_back(TestCloudDemoStudents::userId(student));
+    const std::string checkIns = m_services.attendance.checkIn(state.attendanceId, userIds);
+    if (!checkIns.empty()
+        && m_services.sessionSocket.pushBinary(
+               TestCloudSessionSocket::message({TestCloudAttendance::CHECK_IN_RESOURCE}, checkIns))
+               > 0)
+        state.checkedIn = due;
 }
 
 void TestCloudDemo::joinParticipants(const TestCloudMeeting::Meeting &meeting, ClassState &state)

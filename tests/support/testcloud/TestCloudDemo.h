@@ -4,7 +4,9 @@
 // questions with a click on the image) and submit each quiz they answered;
 // once the class's live channel is up the cloud opens its attendance with
 // the students on the roster and reports their group; while reactions are on
-// a student reacts now and then; the course holds two pre-authored quizzes
+// a student reacts now and then; asked to, the students check in to the
+// class's attendance one after another once it opens (`checkIns` of the
+// timing); the course holds two pre-authored quizzes
 // the students answer once started; the reactions' pictures are served by
 // this cloud, and the word cloud is drawn from the question's answers.
 //
@@ -46,6 +48,10 @@ public:
         std::chrono::milliseconds reactionPause = REACTION_PAUSE_MS;
         // The class size: the roster, the group and the students who answer.
         std::size_t students = TestCloudDemoStudents::STUDENTS;
+        // Whether the students check in once the attendance opens, and how
+        // long each takes after the one before.
+        bool checkIns = false;
+        std::chrono::microseconds checkInPause = TestCloudDemoStudents::ANSWER_PAUSE_MS;
     };
     // A class of this size answering each question within the spread.
     static Timing classOf(std::size_t students, std::chrono::milliseconds answerSpread);
@@ -76,6 +82,8 @@ private:
     struct ClassState
     {
         std::string attendanceId;
+        std::chrono::steady_clock::time_point attendanceOpened{};
+        std::size_t checkedIn = 0;       // the demo students checked in, in their order
         bool participantsJoined = false; // the event's students
         std::chrono::steady_clock::time_point nextReaction{};
         std::size_t reactions = 0;
@@ -87,6 +95,8 @@ private:
     // Without the lock.
     void tick();
     void openAttendance(const TestCloudMeeting::Meeting &meeting, ClassState &state);
+    // The students whose turn has come check in, in one session message.
+    void checkInDue(ClassState &state);
     // An event takes no attendance: its students join as participants.
     void joinParticipants(const TestCloudMeeting::Meeting &meeting, ClassState &state);
     void react(const std::string &meetingId, ClassState &state);

@@ -3,7 +3,7 @@
 //
 //   quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]
 //                    [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...
-//                    [--students N] [--answer-spread MS]
+//                    [--students N] [--answer-spread MS] [--check-in-spread MS]
 //
 // Ports default to 0 (any free port). --api-key, --client-id and --flag-key
 // take the deployment values the application is given, so the cloud accepts
@@ -19,7 +19,9 @@
 // answer every question the application creates, a second and a half apart
 // (or evenly within MS milliseconds; without --answer-spread at most 10 s), submit
 // each quiz they have answered, appear in the class's roster and in a group,
-// and react now and then while reactions are on; two pre-authored quizzes wait
+// and react now and then while reactions are on; with --check-in-spread they
+// check in to the class's attendance once it opens, evenly within MS
+// milliseconds (0: all at once); two pre-authored quizzes wait
 // in the course; the reactions' pictures and the word clouds come from here.
 
 #include "support/ToolProgram.h"
@@ -45,7 +47,7 @@ namespace {
 const char USAGE[] =
     "usage: quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]\n"
     "                        [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...\n"
-    "                        [--students N] [--answer-spread MS]\n";
+    "                        [--students N] [--answer-spread MS] [--check-in-spread MS]\n";
 
 constexpr long MAX_STUDENTS = 100000;
 constexpr long MAX_ANSWER_SPREAD_MS = 3600L * 1000;
@@ -67,6 +69,7 @@ struct Options
     std::map<std::string, bool> flags;
     long students = long(testcloud::TestCloudDemoStudents::STUDENTS);
     long answerSpreadMs = -1;
+    long checkInSpreadMs = -1; // none: the students do not check in
 };
 
 bool parseCount(const char *text, long high, long &out)
@@ -112,6 +115,8 @@ bool takeOption(const std::string &arg, const std::string &value, Options &optio
         taken = parseCount(value.c_str(), MAX_STUDENTS, options.students);
     else if (arg == "--answer-spread")
         taken = parseCount(value.c_str(), MAX_ANSWER_SPREAD_MS, options.answerSpreadMs);
+    else if (arg == "--check-in-spread")
+        taken = parseCount(value.c_str(), MAX_ANSWER_SPREAD_MS, options.checkInSpreadMs);
     else
         taken = false;
     if (!taken) {
@@ -161,9 +166,15 @@ int main(int argc, char **argv)
             ? options.answerSpreadMs
             : std::min(options.students * long(testcloud::TestCloudDemoStudents::ANSWER_PAUSE_MS.count()),
                        DEFAULT_LONGEST_SPREAD_MS);
-    auto demo = std::make_unique<testcloud::TestCloudDemo>(
-        cloud, services,
-        testcloud::TestCloudDemo::classOf(std::size_t(options.students), std::chrono::milliseconds(spreadMs)));
+    testcloud::TestCloudDemo::Timing timing =
+        testcloud::TestCloudDemo::classOf(std::size_t(options.students), std::chrono::milliseconds(spreadMs));
+    if (options.checkInSpreadMs >= 0) {
+        timing.checkIns = true;
+        timing.checkInPause = testcloud::TestCloudDemo::classOf(std::size_t(options.students),
+                                                                std::chrono::milliseconds(options.checkInSpreadMs))
+                                  .answerPause;
+    }
+    auto demo = std::make_unique<testcloud::TestCloudDemo>(cloud, services, timing);
 
     const auto instructor = cloud.auth().instructor();
     std::printf("port=%u\n", unsigned(cloud.port()));

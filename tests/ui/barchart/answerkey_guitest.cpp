@@ -288,6 +288,7 @@ TEST(BarChartAnswerKey, NothingToActOn)
     ASSERT_NE(rig.chart->pendingAnswerKeyBar(), nullptr);
     rig.chart->handleHBarClickForPollAnswerKeyBeforeSendingApiReq(rowOf(*rig.chart, other), false, false, true);
     rig.chart->resetBars();
+    QCoreApplication::sendPostedEvents(); // the spare rows no fill took go
     flushDeferredDeletes();
     EXPECT_EQ(rig.chart->pendingAnswerKeyBar(), nullptr);
     EXPECT_EQ(rig.chart->deletedAnswerKeyBar(), nullptr);

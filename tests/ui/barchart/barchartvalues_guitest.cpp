@@ -176,6 +176,7 @@ TEST(BarChartValues, ResetBarsReleasesBarsRecordsAndState)
     ASSERT_TRUE(row); // released after the current event
     rig.chart->disableGrading();
     EXPECT_TRUE(row->isHoverVisible()); // no longer connected
+    QCoreApplication::sendPostedEvents(); // the spare rows no fill took go
     flushDeferredDeletes();
     EXPECT_FALSE(row);
     EXPECT_FALSE(data);

@@ -79,14 +79,42 @@ protected:
     // Paints until a picture of the current label has been put into the label.
     ::testing::AssertionResult paintUntilPictureShown()
     {
-        const qint64 before = bar->latexLabel()->pixmap().cacheKey();
+        const auto shownKey = [&] {
+            return bar->latexLabel() && !bar->latexLabel()->pixmap().isNull() ? bar->latexLabel()->pixmap().cacheKey()
+                                                                               : 0;
+        };
+        const qint64 before = shownKey();
         const bool shown = waitUntil(
             [&] {
                 bar->repaint();
-                return !bar->latexLabel()->pixmap().isNull() && bar->latexLabel()->pixmap().cacheKey() != before;
+                return shownKey() != 0 && shownKey() != before;
             },
             kLatexWaitMs);
         return shown ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no picture was shown";
+    }
+
+    // Paints until the page of the current label is typeset and fitted to
+    // it; the picture is then taken only when the test says, so that the
+    // page can be read before it goes.
+    ::testing::AssertionResult paintUntilMeasured()
+    {
+        bar->setLatexGrabDelay(10 * kLatexWaitMs);
+        const QString label = data->m_label;
+        const bool measured = waitUntil(
+            [&] {
+                bar->repaint();
+                return bar->lastLatexLabel() == label && bar->latexView()
+                       && bar->latexView()->size() == bar->latexElementSize() + QSize(20, 20);
+            },
+            kLatexWaitMs);
+        return measured ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the page was not measured";
+    }
+
+    // The picture taken as the grab delay's end takes it, and shown.
+    ::testing::AssertionResult grabAndShow()
+    {
+        bar->handleGenerateWebEngineViewImage();
+        return paintUntilPictureShown();
     }
 
     BarChartRig rig;
@@ -96,22 +124,24 @@ protected:
 
 TEST_F(LatexBar, LabelIsTypesetMeasuredGrabbedAndShownInPlaceOfTheText)
 {
-    ASSERT_NE(bar->latexView(), nullptr);
-    EXPECT_TRUE(bar->latexScrollArea()->isVisibleTo(bar));
-    QSignalSpy loads(bar->latexView(), &QWebEngineView::loadStarted);
+    EXPECT_EQ(bar->latexView(), nullptr) << "a row makes no page before it paints a label";
+    EXPECT_EQ(bar->latexScrollArea(), nullptr) << "nor the picture's widgets before a picture";
 
-    ASSERT_TRUE(paintUntilPictureShown());
-    EXPECT_EQ(loads.size(), 1);
+    ASSERT_TRUE(paintUntilMeasured());
     EXPECT_EQ(bar->lastLatexLabel(), QStringLiteral("\\frac{a}{b}"));
     EXPECT_EQ(typesetSource(bar->latexView()), QStringLiteral("\\frac{a}{b}")) << "backslashes reach KaTeX intact";
     EXPECT_TRUE(katexFontLoaded(bar->latexView())) << "typeset in KaTeX's own fonts";
-
-    // The view was fitted to the typeset element and the picture is that size.
     const QSize element = bar->latexElementSize();
     EXPECT_GT(element.width(), 0);
     EXPECT_GT(element.height(), 0);
-    EXPECT_EQ(bar->latexView()->size(), element + QSize(20, 20));
+
+    // The picture is the fitted view's, and the page goes once it is taken.
+    ASSERT_TRUE(grabAndShow());
+    EXPECT_EQ(bar->latexView(), nullptr) << "the page outlived its picture";
+    ASSERT_NE(bar->latexScrollArea(), nullptr);
+    EXPECT_TRUE(bar->latexScrollArea()->isVisibleTo(bar));
     EXPECT_EQ(bar->latexLabel()->size(), bar->latexPixmap().deviceIndependentSize().toSize());
+    EXPECT_EQ(bar->latexPixmap().deviceIndependentSize().toSize(), element + QSize(20, 20));
     const QImage picture = bar->latexPixmap().toImage();
     EXPECT_TRUE(hasDarkPixel(picture, picture.rect())) << "the formula is drawn";
 
@@ -119,14 +149,15 @@ TEST_F(LatexBar, LabelIsTypesetMeasuredGrabbedAndShownInPlaceOfTheText)
     EXPECT_EQ(bar->latexScrollArea()->geometry(), QRect(20, 12, 440, bar->latexLabel()->height()));
     EXPECT_EQ(bar->requiredHeight(300), bar->latexScrollArea()->height() + 50);
 
-    // Painting again does not reload; a changed label does.
+    // Painting again makes no page; a changed label does.
     bar->repaint();
     bar->repaint();
-    EXPECT_EQ(loads.size(), 1);
+    EXPECT_EQ(bar->latexView(), nullptr);
     data->m_label = QStringLiteral("say \\text{\"hi\" </script>}");
-    ASSERT_TRUE(paintUntilPictureShown());
-    EXPECT_EQ(loads.size(), 2);
+    ASSERT_TRUE(paintUntilMeasured());
     EXPECT_EQ(typesetSource(bar->latexView()), data->m_label) << "quotes and a closing tag stay text";
+    ASSERT_TRUE(grabAndShow());
+    EXPECT_EQ(bar->latexView(), nullptr);
 }
 
 TEST_F(LatexBar, WidePictureScrollsAndTheRowGrowsByTheScrollBar)
@@ -143,11 +174,11 @@ TEST_F(LatexBar, WidePictureScrollsAndTheRowGrowsByTheScrollBar)
 TEST_F(LatexBar, UnparsableLabelIsStillMeasuredAndGrabbed)
 {
     data->m_label = QStringLiteral("\\frac{");
-    ASSERT_TRUE(paintUntilPictureShown());
+    ASSERT_TRUE(paintUntilMeasured());
     // KaTeX rejected it: the span holds no formula, only what was there.
     const QString source = typesetSource(bar->latexView());
     EXPECT_TRUE(source.isEmpty() || source == QStringLiteral("...")) << source.toStdString();
-    EXPECT_EQ(bar->latexView()->size(), bar->latexElementSize() + QSize(20, 20));
+    ASSERT_TRUE(grabAndShow());
 }
 
 TEST_F(LatexBar, OtherBarShowsNoPicture)
@@ -157,8 +188,9 @@ TEST_F(LatexBar, OtherBarShowsNoPicture)
     other->setGeometry(0, 200, 600, 80);
     other->show();
     other->grab();
-    EXPECT_FALSE(other->latexScrollArea()->isVisible());
+    EXPECT_TRUE(!other->latexScrollArea() || !other->latexScrollArea()->isVisible());
     EXPECT_TRUE(other->lastLatexLabel().isEmpty()) << "no page is loaded for the other bar";
+    EXPECT_EQ(other->latexView(), nullptr);
 }
 
 } // namespace

@@ -454,3 +454,55 @@ TEST_F(RosterWindowTest, ColumnsFitTheViewAndCellsStartUnderTheirTitles)
         }
     }
 }
+
+// The table's keys move through a long roster as a table's do, and the row
+// clicked or reached by the keys shows as selected.
+TEST_F(RosterWindowTest, KeysMoveThroughTheRosterAndTheRowReachedShowsSelected)
+{
+    clsRosterWindow window(nullptr);
+    QJsonArray students;
+    for (int i = 0; i < 60; ++i)
+        students.append(rosterAttendee(QString("u-%1").arg(i), QString("S%1").arg(i, 2, 10, QChar('0')), "Lee",
+                                       "checked in"));
+    deliverRosterInfo(window, rosterInfo(students));
+    ASSERT_TRUE(waitUntil([&] { return window.isTableDirty(); }));
+    window.resize(420, 300);
+    window.handleShowHide(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    clsRosterTable *table = window.table();
+    ASSERT_EQ(table->model()->rowCount(), 60);
+    QScrollBar *bar = table->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the fixture must need scrolling";
+    table->setFocus();
+
+    const auto selectedRow = [&] {
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().row() : -1;
+    };
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;       // the row reached
+        bool atBottom; // the scroll bar at its end, else at its start
+    } steps[] = {
+        {Qt::Key_End, Qt::ControlModifier, 59, true},
+        {Qt::Key_Home, Qt::ControlModifier, 0, false},
+        {Qt::Key_Down, Qt::NoModifier, 1, false},
+        {Qt::Key_End, Qt::ControlModifier, 59, true},
+        {Qt::Key_Up, Qt::NoModifier, 58, true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(QString("key %1 to row %2").arg(step.key).arg(step.row).toStdString());
+        QTest::keyClick(table, step.key, step.modifiers);
+        EXPECT_EQ(table->currentIndex().row(), step.row);
+        EXPECT_EQ(selectedRow(), step.row);
+        EXPECT_EQ(bar->value(), step.atBottom ? bar->maximum() : bar->minimum());
+    }
+
+    // A click selects the clicked row.
+    QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+    const QRect third = table->visualRect(table->model()->index(2, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    EXPECT_EQ(selectedRow(), 2);
+}

@@ -247,6 +247,19 @@ TEST_F(TimerViews, AClickIntoAnInputTakesWhatIsTypedThere)
         EXPECT_EQ(host.last("handleTimeSettingChanged").args.value(0).toString(),
                   call(item("timerSettingsWindow"), "getTimeSetting").toString());
     }
+
+    // A second click into the field that still has the focus selects its
+    // digits too: "12" typed after "7" replaces it.
+    setInputs("0", "02", "00");
+    clickOn("minutesInput");
+    ASSERT_TRUE(waitUntil([&] { return item("minutesInput")->hasActiveFocus(); }));
+    QTest::keyClicks(view.get(), "7");
+    clickOn("minutesInput");
+    QTest::keyClicks(view.get(), "12");
+    EXPECT_EQ(item("minutesInput")->property("text").toString(), "12");
+    host.calls.clear();
+    clickOn("startButton");
+    EXPECT_EQ(host.last("saveOriginalTimerValue").args.value(0).toInt(), 12 * 60000);
 }
 
 TEST_F(TimerViews, ShortCountdownEndsInTimesUpWithTheSound)

@@ -1,8 +1,8 @@
 // A poll started from the toolbar whose question the cloud makes at once but
 // answers only long after End Class, later than the class session's own
-// clean-up: the question and its poll activity are ended in the cloud once
-// the answer comes. A quit while such an answer is still awaited does not
-// wait for it, and the log says what it gave up.
+// clean-up: its poll activity ends with the class, and the question is
+// ended in the cloud once the answer comes. A quit while such an answer is
+// still awaited does not wait for it, and the log says what it gave up.
 
 #include "E2eClassSteps.h"
 
@@ -41,7 +41,11 @@ TEST_F(E2e, APollsCreationAnsweredLongAfterEndClassIsEndedAndAQuitDoesNotWaitFor
         const std::string questionId = waitForQuestionAfter(before);
         if (questionId.empty() || !endClass(toolbar, shot))
             return {};
-        EXPECT_FALSE(services->activities.question(questionId)->ended);
+        // The poll's activity, made before the question, ends with the class.
+        const std::string activityId = services->activities.question(questionId)->activityId;
+        EXPECT_TRUE(waitForRequest("POST", TestCloudActivities::END_ACTIVITY_POST,
+                                   [&](const TestCloudRequest &r) { return r.params.at("activityid") == activityId; }))
+            << "the poll's activity was not ended with the class";
         return questionId;
     };
 
@@ -51,6 +55,9 @@ TEST_F(E2e, APollsCreationAnsweredLongAfterEndClassIsEndedAndAQuitDoesNotWaitFor
     ASSERT_FALSE(questionId.empty());
     const std::string activityId = services->activities.question(questionId)->activityId;
     step("the answer comes after the class session's clean-up: what it made is ended");
+    EXPECT_TRUE(waitForRequest("POST", TestCloudActivities::END_QUESTION_POST,
+                               [&](const TestCloudRequest &r) { return r.params.at("questionid") == questionId; }))
+        << "the late answer's question was not ended";
     EXPECT_TRUE(waitFor("the late question ended in the cloud",
                         [&] { return services->activities.question(questionId)->ended; }));
     EXPECT_TRUE(

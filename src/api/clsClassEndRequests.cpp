@@ -187,6 +187,11 @@ void clsClassEndRequests::handleFinished(QNetworkReply *reply)
     emit on_requestAnswered(request.kind, request.taken, error, httpStatus, body);
     if (!self)
         return;
+    if (const QString token = refusedToken(reply); !token.isEmpty()) {
+        emit on_refusedForToken(token);
+        if (!self)
+            return;
+    }
     if (!request.taken && m_reportNextFailure && failureIsTheClassEnds(request)) {
         m_reportNextFailure = false;
         emit on_classEndFailed(failureText(error, httpStatus));
@@ -243,6 +248,17 @@ bool clsClassEndRequests::takenBy(Kind kind, QNetworkReply::NetworkError error, 
         return false;
     const QJsonDocument document = QJsonDocument::fromJson(body);
     return !document.object().value(QStringLiteral("error")).isObject();
+}
+
+QString clsClassEndRequests::refusedToken(const QNetworkReply *reply)
+{
+    if (!reply || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 401)
+        return {};
+    const QByteArray authorization = reply->request().rawHeader(QByteArrayLiteral("Authorization"));
+    const QByteArray scheme = QByteArrayLiteral("Bearer ");
+    if (!authorization.startsWith(scheme))
+        return {};
+    return QString::fromUtf8(authorization.mid(scheme.size()));
 }
 
 bool clsClassEndRequests::refusedForGood(int httpStatus)

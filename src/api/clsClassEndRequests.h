@@ -76,6 +76,10 @@ public:
     // Requests neither taken nor refused for good.
     int pendingCount() const;
 
+    // The token a reply was refused for (401), from the request's bearer
+    // header; empty for any other reply.
+    static QString refusedToken(const QNetworkReply *reply);
+
     // Tests shorten the intervals; the delay in use starts again from firstMs.
     void setRetryDelays(int firstMs, int maxMs);
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
@@ -92,6 +96,10 @@ signals:
     // An activity's end that fails is only tried again: the class is ended
     // once its meeting is.
     void on_classEndFailed(QString reason);
+    // A try was refused for the token it carried (401): the sign-in it was
+    // sent under has ended. The request is tried again all the same, each
+    // try with the token of its moment.
+    void on_refusedForToken(QString token);
     // The cloud took the meeting's end (once).
     void on_meetingEnded();
     // The meeting ended and nothing is left to try: every other request was

@@ -35,6 +35,7 @@ Thread::clsPollingQuestionThread(QObject *parent)
     qRegisterMetaType<clsPollingQuestionWorker *>();
     qRegisterMetaType<clsQuestionV8 *>();
     m_lateCreationEnds.setGiveUpAfter(W::LATE_CREATION_WAIT_MS);
+    connect(&m_lateCreationEnds, &clsClassEndRequests::on_refusedForToken, this, &Thread::on_refusedForToken);
     m_executorThread.setObjectName(QStringLiteral("QuestionExecutor"));
     m_executorThread.start(QThread::InheritPriority);
 }
@@ -121,6 +122,10 @@ void Thread::startWorker(clsPollingQuestionWorker *workObject)
     connect(workObject, &clsPollingQuestionWorker::on_quizStarted, this, &Thread::handleQuizStarted,
             Qt::QueuedConnection);
     connect(workObject, &clsPollingQuestionWorker::on_lateCreationMade, this, &Thread::handleLateCreationMade,
+            Qt::QueuedConnection);
+    connect(workObject, &clsPollingQuestionWorker::on_pollActivityMade, this, &Thread::handlePollActivityMade,
+            Qt::QueuedConnection);
+    connect(workObject, &clsPollingQuestionWorker::on_refusedForToken, this, &Thread::handleRefusedForToken,
             Qt::QueuedConnection);
     connect(this, &Thread::on_classSessionIdReceived, workObject,
             &clsPollingQuestionWorker::handleClassSessionIdReceived, Qt::QueuedConnection);
@@ -215,6 +220,19 @@ void Thread::handleLateCreationMade(clsPollingQuestionWorker *workObject, bool a
         activity ? clsClassEndRequests::Kind::ActivityEnd : clsClassEndRequests::Kind::QuestionEnd,
         QByteArrayLiteral("POST"), body,
         [manager, activity, id, body] { return W::buildLateCreationEnd(manager.data(), activity, id, body); });
+}
+
+void Thread::handlePollActivityMade(clsPollingQuestionWorker *workObject, QString activityId)
+{
+    // Only what the signal carries is read: the worker may be gone.
+    Q_UNUSED(workObject)
+    emit on_pollActivityMade(activityId);
+}
+
+void Thread::handleRefusedForToken(clsPollingQuestionWorker *workObject, QString token)
+{
+    Q_UNUSED(workObject)
+    emit on_refusedForToken(token);
 }
 
 void Thread::handleClassSessionIdReceived(QString classSessionId)

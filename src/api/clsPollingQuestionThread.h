@@ -43,6 +43,9 @@ public:
     // Tests shorten how long a late creation's end is tried again.
     void setLateCreationEndGiveUpMs(int ms) { m_lateCreationEnds.setGiveUpAfter(ms); }
     void setLateCreationEndRetryDelays(int firstMs, int maxMs) { m_lateCreationEnds.setRetryDelays(firstMs, maxMs); }
+    // A sign-in is here again (a new one, or the same one the cloud takes
+    // again): the ends of late creations not taken yet go now.
+    void retryLateCreationEnds() { m_lateCreationEnds.retryNow(); }
 
 signals:
     void on_taskCompleted(clsPollingQuestionWorker *workObject);
@@ -52,6 +55,11 @@ signals:
     void on_quizStarted(int quizType, QString quizId, int questionType, QString quizName, int numberOfQuestions,
                         double pointsPerQuestoin, double pointsForCorrectResp, bool isShareResults,
                         QJsonArray allQuestionsStarted, QJsonArray allQuestionsResults, bool isResumed);
+    // A worker made the class's poll activity.
+    void on_pollActivityMade(QString activityId);
+    // A request of a worker, or a late creation's end, was refused for the
+    // token it carried.
+    void on_refusedForToken(QString token);
 
 public slots:
     void startWorker(clsPollingQuestionWorker *workObject);
@@ -63,6 +71,8 @@ private slots:
     void handleQuestionCreated(clsPollingQuestionWorker *workObject, clsQuestionV8 *question);
     void handleQuizStarted(clsPollingQuestionWorker *workObject);
     void handleLateCreationMade(clsPollingQuestionWorker *workObject, bool activity, QString id);
+    void handlePollActivityMade(clsPollingQuestionWorker *workObject, QString activityId);
+    void handleRefusedForToken(clsPollingQuestionWorker *workObject, QString token);
     void handleDeferredCleanup();
 
 protected:

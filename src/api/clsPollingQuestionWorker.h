@@ -123,6 +123,13 @@ signals:
     // A timed-out creation answered late with what it made, which the task
     // did not take: an activity (else a question) to end.
     void on_lateCreationMade(clsPollingQuestionWorker *selfReference, bool activity, QString id);
+    // The task made the class's poll activity (its question may still fail):
+    // the class ends it with its meeting.
+    void on_pollActivityMade(clsPollingQuestionWorker *selfReference, QString activityId);
+    // A look-up or an end of what a lost creation made was refused for the
+    // token it carried: the sign-in ended. The task goes on looking, each
+    // time with the sign-in of that moment.
+    void on_refusedForToken(clsPollingQuestionWorker *selfReference, QString token);
 
 public slots:
     // ---- Task parameters. Setters run on the GUI thread before the start.
@@ -275,8 +282,10 @@ protected:
     // then the task.
     void endNextOrphan();
     // A look-up or an end after a cancel failed: looked up again after a
-    // pause while attempts are left, else the instructor is told.
-    void lookAgainBeforeGivingUp();
+    // pause while attempts are left, else the instructor is told. One the
+    // cloud refused for its token counts no attempt: the sign-in's end is
+    // told instead, and the next look-up carries the sign-in of its moment.
+    void lookAgainBeforeGivingUp(const QString &refusedToken = QString());
     // Runs the poll on the activity made: the question step follows.
     void takeCreatedActivity(const QString &activityId);
     // Reads a created question (the create reply or a listed one) into the

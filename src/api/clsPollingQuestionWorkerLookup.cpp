@@ -19,6 +19,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include "api/clsClassEndRequests.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "util/qxlog.h"
@@ -169,6 +170,7 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
     m_lookupReply = nullptr;
     bool listed = false;
     QJsonDocument list;
+    QString refusedToken;
     if (reply) {
         disconnect(reply, nullptr, this, nullptr);
         const QByteArray body = reply->readAll();
@@ -179,6 +181,8 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
         reply->deleteLater();
         if (!listed && next != LostCreation::EndFound && endTaskIfRefusedForToken(reply))
             return;
+        if (!listed)
+            refusedToken = clsClassEndRequests::refusedToken(reply);
     }
     if (next == LostCreation::ListBefore) {
         noteActivitiesBefore(listed, list);
@@ -193,7 +197,7 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
 
     if (next == LostCreation::EndFound) {
         if (!listed) {
-            lookAgainBeforeGivingUp();
+            lookAgainBeforeGivingUp(refusedToken);
             return;
         }
         m_orphans.clear();
@@ -243,10 +247,23 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
     offerCreateRetry();
 }
 
-void W::lookAgainBeforeGivingUp()
+void W::lookAgainBeforeGivingUp(const QString &refusedToken)
 {
     if (m_taskFailed)
         return;
+    if (!refusedToken.isEmpty() && !m_classEnded.load()) {
+        // Not a fault of the cloud's: only a sign-in helps, so the class
+        // tells the instructor that one ended, and what the creation made
+        // is looked for again until one is here (or the cloud takes this
+        // one again), while the class runs.
+        qCWarning(qxCategory).noquote() << "lookAgainBeforeGivingUp"
+                                        << "refused for its token: the sign-in ended; looking again in"
+                                        << m_lostCreationEndRetryMs << "ms";
+        fromExecutor().publish();
+        emit on_refusedForToken(this, refusedToken);
+        QTimer::singleShot(m_lostCreationEndRetryMs, this, [this] { lookUpCreatedQuestion(LostCreation::EndFound); });
+        return;
+    }
     if (--m_endAttemptsLeft > 0) {
         qCWarning(qxCategory).noquote() << "lookAgainBeforeGivingUp"
                                         << "what the lost creation made is not ended yet; looking again in"
@@ -296,7 +313,7 @@ void W::endNextOrphan()
             if (reply->error() != QNetworkReply::NoError) {
                 qCCritical(qxCategory).noquote()
                     << "endNextOrphan" << id << "not ended:" << networkErrorName(reply->error()) << httpStatus(reply);
-                lookAgainBeforeGivingUp();
+                lookAgainBeforeGivingUp(clsClassEndRequests::refusedToken(reply));
                 return;
             }
             m_orphans.removeFirst();

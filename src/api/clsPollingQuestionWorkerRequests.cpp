@@ -332,6 +332,8 @@ void W::takeCreatedActivity(const QString &activityId)
     m_question.m_sessionId = activityId;
     qCDebug(qxCategory).noquote() << "questionId:" << m_question.m_questionId
                                   << "activityId:" << m_question.m_activityId;
+    fromExecutor().publish();
+    emit on_pollActivityMade(this, activityId);
     m_waitQuestionImageTimes = 0;
     QTimer::singleShot(0, this, &W::handleCreateQuestion);
 }

@@ -168,6 +168,8 @@ clsVellCourseSession::clsVellCourseSession(IToolbarEventSink *toolbar, QString u
     connect(&m_createQuizTimer, &QTimer::timeout, this, &clsVellCourseSession::handleCreateQuizTimedout);
     connect(&m_questionCloseTimer, &QTimer::timeout, this, &clsVellCourseSession::handleCloseQuestionTimedout);
     connect(&m_quizStopTimer, &QTimer::timeout, this, &clsVellCourseSession::handleStopQuizTimedout);
+    connect(&m_lateQuizCreationEnds, &clsClassEndRequests::on_refusedForToken, this,
+            &clsVellCourseSession::handleLateRequestRefusedForToken);
     // The dialogs come from the GUI layer: their signals are known by name only.
     if (m_dlgStopPollRetry) {
         connect(m_dlgStopPollRetry.data(), SIGNAL(on_clickedCancel()), this, SLOT(handleDlgErrorRetryCancelClicked()));

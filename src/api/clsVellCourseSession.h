@@ -479,6 +479,14 @@ public slots:
     void handleDlgErrorRetryCancelClicked();
     void handlePollQuestionStopOnPusherEvent();
     void handleEndPollingActivity();
+    // A question worker made a poll activity of the class, whatever its
+    // question comes to: the class end ends it (at once when the class has
+    // ended already).
+    void handlePollActivityMade(QString activityId);
+    // A request of the class's workers, or the end of what a late creation
+    // made, was refused for `token`: the sign-in's end is told as for the
+    // class's own requests, while the class runs.
+    void handleLateRequestRefusedForToken(QString token);
 
     // ---- Vote collection and tallies (clsVellCourseSessionVotes.cpp).
     void onHandleStartPolling(int activity);
@@ -913,6 +921,8 @@ private:
     QPointer<clsClassEndRequests> m_classEnd;
     // The activities the class end ends, so that none is ended twice.
     QSet<QString> m_activitiesEndedWithClass;
+    // The poll activities the class's workers made, in order.
+    QStringList m_pollActivitiesMade;
     // The quiz activity the class made or started and has not seen ended.
     QString m_openQuizActivityId;
     // The resume decision waits for the first answer of the meeting end.

@@ -243,11 +243,10 @@ void clsVellCourseSession::sendAttendanceRosterRequest()
 
 void clsVellCourseSession::tellIfRefusedForToken(const QNetworkReply *reply, const char *requestName)
 {
-    if (!reply || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 401)
-        return;
-    const QByteArray authorization = reply->request().rawHeader(VCM::VELL_API_HEADER_NAME_AUTHORIZATION.toUtf8());
+    const QString token = clsClassEndRequests::refusedToken(reply);
     // A refusal of an earlier token says nothing of the sign-in now.
-    reportRefusedForToken(QString::fromUtf8(authorization.mid(int(qstrlen("Bearer ")))), requestName);
+    if (!token.isEmpty())
+        reportRefusedForToken(token, requestName);
 }
 
 void clsVellCourseSession::rosterNotLoaded(const char *why, void (clsVellCourseSession::*again)())

@@ -633,16 +633,43 @@ void clsVellCourseSession::handlePollQuestionStopOnPusherEvent()
 void clsVellCourseSession::handleEndPollingActivity()
 {
     qCDebug(qxCategory).noquote() << "handleEndPollingActivity";
-    if (m_activityId.isEmpty())
+    if (!m_activityId.isEmpty()) {
+        if (!m_pollActivityId.isEmpty() && m_pollActivityId != m_activityId)
+            m_activityId = m_pollActivityId;
+        qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << m_classSessionId;
+        addActivityEndToClassEnd(m_activityId);
+    }
+    // A poll activity whose question was never created ends too.
+    for (const QString &made : std::as_const(m_pollActivitiesMade))
+        addActivityEndToClassEnd(made);
+}
+
+void clsVellCourseSession::handlePollActivityMade(QString activityId)
+{
+    if (activityId.isEmpty() || m_pollActivitiesMade.contains(activityId))
         return;
-    if (!m_pollActivityId.isEmpty() && m_pollActivityId != m_activityId)
-        m_activityId = m_pollActivityId;
-    qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << m_classSessionId;
-    addActivityEndToClassEnd(m_activityId);
+    qCDebug(qxCategory).noquote() << "handlePollActivityMade" << activityId;
+    m_pollActivitiesMade.append(activityId);
+    // Made after End Class: ended as it is heard of.
+    endedWithClass(activityId, QString());
+}
+
+void clsVellCourseSession::handleLateRequestRefusedForToken(QString token)
+{
+    if (m_initStage == INIT_END_CLASS) {
+        // The class end tells its own refusals; the late request is tried
+        // again with each sign-in the application gets.
+        qCWarning(qxCategory).noquote() << "handleLateRequestRefusedForToken"
+                                        << "a request of the ended class was refused for its token";
+        return;
+    }
+    reportRefusedForToken(token, "lost creation");
 }
 
 void clsVellCourseSession::addActivityEndToClassEnd(const QString &activityId)
 {
+    if (m_activitiesEndedWithClass.contains(activityId))
+        return;
     // Sent with the meeting's end, and again until the cloud takes it; each
     // try is built anew with the token of that moment.
     m_activitiesEndedWithClass.insert(activityId);

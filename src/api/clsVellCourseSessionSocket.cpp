@@ -91,6 +91,10 @@ void clsVellCourseSession::handleContinueStartSession()
                 &clsPollingQuestionThread::handleClassSessionIdReceived);
         connect(m_pollingThread, &clsPollingQuestionThread::on_quizStarted, this,
                 &clsVellCourseSession::handleQuizStarted);
+        connect(m_pollingThread, &clsPollingQuestionThread::on_pollActivityMade, this,
+                &clsVellCourseSession::handlePollActivityMade);
+        connect(m_pollingThread, &clsPollingQuestionThread::on_refusedForToken, this,
+                &clsVellCourseSession::handleLateRequestRefusedForToken);
     }
 
     const int state = m_sessionState.load();

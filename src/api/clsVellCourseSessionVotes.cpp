@@ -4,6 +4,7 @@
 // emitters through which every tally reaches the rest of the system.
 #include "api/clsVellCourseSession.h"
 
+#include "api/clsPollingQuestionThread.h"
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellSocketJsonParser.h"
@@ -225,6 +226,7 @@ void clsVellCourseSession::reportTakenForToken(const QString &token)
     if (token.isEmpty() || token != accessToken())
         return;
     ++m_tokenTakes;
+    const bool refusalTold = !m_signInEndedToldFor.isEmpty();
     // The sign-in it told of as ended is back.
     if (m_signInEndedToldFor == token) {
         m_signInEndedToldFor.clear();
@@ -232,6 +234,14 @@ void clsVellCourseSession::reportTakenForToken(const QString &token)
             m_dlgSignInEnded->hide();
     }
     publishVoteTarget();
+    if (!refusalTold)
+        return;
+    // A newer sign-in: the refused token is no longer sent.
+    m_signInEndedToldFor.clear();
+    // The ends of what late creations made waited for a sign-in: they go now.
+    m_lateQuizCreationEnds.retryNow();
+    for (clsPollingQuestionThread *thread : findChildren<clsPollingQuestionThread *>(Qt::FindDirectChildrenOnly))
+        thread->retryLateCreationEnds();
 }
 
 clsVellCourseSession::VoteTarget clsVellCourseSession::voteTarget() const

@@ -261,9 +261,10 @@ TEST_F(UpdateFlow, InstallAndRestartReplacesTheBundleStartsItAndTheNewInstanceCl
     EXPECT_TRUE(workspace.exists("updateFlag"));
     EXPECT_TRUE(workspace.exists(package));
 
-    // The new bundle's program runs on its own, in the working folder.
+    // The new bundle's program runs on its own, in the working folder. It
+    // writes its two lines one after the other: both are waited for.
     const QString marker = W + "/launched.txt";
-    ASSERT_TRUE(waitUntil([&] { return BundleSigner::readFile(marker).endsWith("\n"); }, kUpdateFlowWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return BundleSigner::readFile(marker).count('\n') >= 2; }, kUpdateFlowWaitMs));
     EXPECT_EQ(BundleSigner::readFile(marker), W.toUtf8() + "\n8.2.0\n");
 
     QStringList expectedRun;

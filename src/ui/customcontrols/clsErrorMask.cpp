@@ -4,6 +4,7 @@
 #include "util/NoticePlacement.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -38,6 +39,7 @@ clsErrorMask::clsErrorMask(QWidget *parent)
     m_noticeBox->hide();
     // The box lies under the toolbar: the toolbar's other notices keep clear of it.
     markNoticeBeside(m_noticeBox, parent);
+    m_noticeBox->installEventFilter(this);
 
     m_noticeHideTimer.setSingleShot(true);
     connect(&m_noticeHideTimer, &QTimer::timeout, m_noticeBox, &QWidget::hide);
@@ -74,6 +76,13 @@ int clsErrorMask::textAlpha(int frame) const
     if (m_alphaTable.isEmpty())
         return 255;
     return m_alphaTable.at(frame % FRAME_RATE % m_alphaTable.size());
+}
+
+bool clsErrorMask::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_noticeBox && event->type() == QEvent::Hide)
+        placeNoticesBeside(parentWidget());
+    return QWidget::eventFilter(watched, event);
 }
 
 void clsErrorMask::paintEvent(QPaintEvent *event)

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class QEvent;
 class QMoveEvent;
 class QPainter;
 class QPaintEvent;
@@ -66,6 +67,9 @@ signals:
     void on_suspensionCancelled();
 
 protected:
+    // The notice box hidden: the toolbar's other notices moved clear of it
+    // go back to their places.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 

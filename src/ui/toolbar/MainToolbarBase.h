@@ -932,6 +932,9 @@ private:
     // ended, while up, is raised above it, as its Sign In is the way on
     // whatever else the class meets.
     void keepSignInEndedNoticeOnTop();
+    // The connection is back, or the instructor stopped waiting: the
+    // countdown the outage held runs on.
+    void releaseCountdownHeldForOutage();
 protected slots:
     void handleRestoreToolbarSavedDisplayMode() override;
     void handleRestoreToolbarDefaultDisplayMode() override;

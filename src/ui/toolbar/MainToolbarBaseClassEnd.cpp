@@ -4,6 +4,7 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
+#include "ui/toolbar/ToolbarRetryCommands.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/clsNetworkErrorManager.h"
 #include "util/qxlog.h"
@@ -78,6 +79,11 @@ void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
     updateQuestionTypesForToolbar(false);
     if (m_groupsModal)
         m_groupsModal->close();
+    // A worker's notice ("Create question failed", "Poll may still be
+    // open") tells of the ended class.
+    if (ToolbarRetryCommands *commands = retryCommands())
+        commands->closeForEndedClass();
+    d->countdownHeldForOutage = false;
     giveBackWhatTheClassHeld();
     finishOwnClassEnd();
 }

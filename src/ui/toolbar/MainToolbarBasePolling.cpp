@@ -193,6 +193,8 @@ void MainToolbarBase::handleStopSession(int)
 {
     if (m_pollCountdownWidget)
         m_pollCountdownWidget->pauseTimer();
+    // A stopped poll's countdown is not resumed by a reconnection.
+    d->countdownHeldForOutage = false;
     // A poll the cloud runs shows as running until the cloud has stopped it.
     if (m_pollStartConfirmed) {
         handleEndPolling();

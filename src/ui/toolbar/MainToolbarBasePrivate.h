@@ -124,5 +124,8 @@ public:
     // The instructor closed the connection-loss notice: the overlay stays
     // away until the connection is back.
     bool networkWaitCancelled = false;
+    // The poll's countdown was running when the connection was lost and is
+    // held until it is back; one not running then stays as it is.
+    bool countdownHeldForOutage = false;
     QList<clsQuestionResults *> recordsReplacedOnResume;
 };

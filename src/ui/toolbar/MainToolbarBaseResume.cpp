@@ -450,8 +450,7 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         qCCritical(qxCategory) << "handleNetworkStateChange"
                                << "reconnected";
         m_errorMask->handleReconnected();
-        if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown())
-            m_pollCountdownWidget->resumeTimer();
+        releaseCountdownHeldForOutage();
         // The refetch goes only to the session that is still the toolbar's
         // when the delay is over: one let go meanwhile (even if its deletion
         // is still pending) or a toolbar gone first drops it. A protected
@@ -478,8 +477,12 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         return;
     }
     qCWarning(qxCategory) << "handleNetworkStateChange" << state << "showing" << stateDescription << stateChangeTime;
-    if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown())
+    // Only a running countdown is held: one whose poll has not started (its
+    // creation failed) must not start when the connection is back.
+    if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown() && m_pollCountdownWidget->isTicking()) {
         m_pollCountdownWidget->pauseTimer();
+        d->countdownHeldForOutage = true;
+    }
     if (m_groupsModal)
         m_groupsModal->hide();
     if (m_eventsQrModal)
@@ -496,7 +499,14 @@ void MainToolbarBase::handleNetworkOperationSuspensionCancelled()
     d->networkWaitCancelled = true;
     // The countdown held for the outage runs on with the toolbar: the
     // reconnection that would resume it finds no overlay up.
-    if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown())
+    releaseCountdownHeldForOutage();
+}
+
+void MainToolbarBase::releaseCountdownHeldForOutage()
+{
+    if (!std::exchange(d->countdownHeldForOutage, false))
+        return;
+    if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown() && !m_pollCountdownWidget->isTicking())
         m_pollCountdownWidget->resumeTimer();
 }
 

@@ -36,6 +36,17 @@ dlgErrorRetryOnTopStartPoll *ToolbarRetryCommands::dialog() const
     return m_dialog;
 }
 
+void ToolbarRetryCommands::closeForEndedClass()
+{
+    if (!m_dialog || !m_dialog->isVisible())
+        return;
+    qCWarning(qxCategory).noquote() << "closeForEndedClass" << m_dialog->windowTitle()
+                                    << "taken down with its class";
+    m_stopReenabled = false;
+    // Its Cancel: the worker's task ends as the instructor's Cancel ends it.
+    m_dialog->reject();
+}
+
 void ToolbarRetryCommands::post(clsPollingQuestionWorker *worker, const QString &jsonData)
 {
     qCDebug(qxCategory).noquote() << "Passing on from handleRetryDialog" << worker;

@@ -60,6 +60,11 @@ public:
     // the texts and hides the toolbar.
     void showFatalError(dlgFatalError *dialog, const QString &header, const QString &body, bool &busyCursorSet);
 
+    // The class ended: a notice still showing is taken down, answered for
+    // its worker as a Cancel answers it. With its class ended the worker
+    // asks nothing more, and nobody offers again a request of that class.
+    void closeForEndedClass();
+
     dlgErrorRetryOnTopStartPoll *dialog() const;
     bool stopButtonReenabled() const { return m_stopReenabled; }
 

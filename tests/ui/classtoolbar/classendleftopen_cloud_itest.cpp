@@ -316,4 +316,75 @@ TEST_F(ClassEndLeavesNothingOpen, AQuizCreationLandingAfterItsTimeOutAndARetryIs
     clsVellCourseSession::setRetryDialogFactory({});
 }
 
+// A poll whose question the cloud never made: its creation refused ("Create
+// question failed" up), or lost while the cloud cannot list what it made
+// ("Poll may still be open" up after Cancel), or refused after End Class,
+// whose poll activity the cloud answered only then. End Class takes the
+// notice down and ends the poll activity the class made for it.
+TEST_F(ClassEndLeavesNothingOpen, EndClassEndsAPollActivityWhoseQuestionFailedAndTakesItsNoticeDown)
+{
+    struct Case
+    {
+        const char *name;
+        // The notice up at End Class; none while the activity's creation is
+        // still on its way.
+        const char *notice;
+        TestCloudFault creation;
+        bool lookUpsFail;
+    };
+    const Case cases[] = {
+        {"the creation refused", "Create question failed", TestCloudFault::withStatus(500), false},
+        {"the creation lost and not found", "Poll may still be open", TestCloudFault::lostAfterActing(504), true},
+        {"the activity answered after End Class", nullptr, TestCloudFault::withStatus(500), false},
+    };
+    const auto shownNotice = [](const QString &title) -> QDialog * {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<clsRetryDialogForm *>(window);
+            if (dialog && dialog->isVisible() && dialog->windowTitle() == title)
+                return dialog;
+        }
+        return nullptr;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string meetingId = startAClass();
+        ASSERT_FALSE(meetingId.empty()) << "the class did not start";
+        const std::size_t activitiesBefore = rig.base.activities.activityIds().size();
+        rig.base.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, c.creation);
+        if (c.lookUpsFail)
+            rig.base.cloud.setFault("GET", TestCloudActivities::QUESTIONS_GET, TestCloudFault::withStatus(500));
+        if (!c.notice) {
+            for (const char *route :
+                 {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_ACTIVITY_POST})
+                rig.base.cloud.queueFault("POST", route, TestCloudFault::delayed(std::chrono::milliseconds(1500)));
+        }
+        toolbar->handlePollingStartMC();
+        QDialog *notice = nullptr;
+        if (c.notice) {
+            ASSERT_TRUE(waitUntil([&] { return (notice = shownNotice(QStringLiteral("Create question failed"))); }))
+                << "no \"Create question failed\"";
+        }
+        if (c.lookUpsFail) {
+            auto *cancel = notice->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+            ASSERT_TRUE(cancel);
+            cancel->click();
+            ASSERT_TRUE(waitUntil([&] { return (notice = shownNotice(QString::fromLatin1(c.notice))); }, 60000))
+                << "no \"" << c.notice << "\"";
+        }
+        ASSERT_TRUE(waitUntil([&] { return rig.base.activities.activityIds().size() == activitiesBefore + 1; }));
+        const std::string activityId = rig.base.activities.activityIds().back();
+
+        toolbar->handleExitActionConfirmed(false);
+        if (notice)
+            EXPECT_FALSE(notice->isVisible()) << "the ended class's notice stays on screen";
+        ASSERT_TRUE(waitUntil([&] { return meetingEnded(meetingId); })) << "the class did not end";
+        EXPECT_TRUE(waitUntil([&] { return rig.base.activities.activity(activityId)->ended; }))
+            << "the poll activity whose question failed stays open; its ends: " << activityEndsOf(activityId);
+        EXPECT_EQ(activityEndsOf(activityId), 1u);
+        EXPECT_FALSE(shownNotice(QStringLiteral("Create question failed"))) << "a notice of the ended class shows";
+        EXPECT_FALSE(shownNotice(QStringLiteral("Poll may still be open"))) << "a notice of the ended class shows";
+        rig.base.cloud.clearScripts("GET", TestCloudActivities::QUESTIONS_GET);
+    }
+}
+
 } // namespace

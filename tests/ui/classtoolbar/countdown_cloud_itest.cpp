@@ -11,11 +11,16 @@
 #include "ui/customcontrols/clsNotificationBox.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
+#include "ui/dialogs/dlgErrorRetryOnTopStartPoll.h"
 #include "util/clsNetworkErrorManager.h"
 
 #include "support/QtText.h"
+#include "support/testcloud/TestCloudFault.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
 
 #include <algorithm>
 #include <string>
@@ -164,6 +169,63 @@ TEST_F(ClassCountdownOutage, ClosingTheOutageNoticeHandsBackTheToolbarWithItsCou
     networkErrors.assertNormal();
     reportOutage();
     EXPECT_TRUE(overlay->isVisible()) << "a new loss of the connection was not shown";
+}
+
+// The poll's question cannot be created ("Create question failed" up) when
+// the connection goes, and it comes back: the countdown, which never
+// started, stays still, and the notice, moved clear of the overlay's notice
+// box, goes back beside the toolbar once the box has gone. Retry then starts
+// the poll, which counts down and ends itself.
+TEST_F(ClassCountdownOutage, AFailedCreationKeepsItsCountdownStillAndItsNoticeComesBackAfterAnOutage)
+{
+    ASSERT_TRUE(startClass("COUNT_DOWN"));
+    auto *overlay = toolbar->findChild<clsErrorMask *>();
+    ASSERT_TRUE(overlay);
+    overlay->setReconnectedNoticeDuration(50);
+    rig.base.cloud.queueFault("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST,
+                              testcloud::TestCloudFault::withStatus(500));
+    clsMainToolbarSvgButton *polling = toolbar->activityMainButton(true);
+    ASSERT_TRUE(polling);
+    polling->click();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING; }));
+    ASSERT_TRUE(clickAction(QStringLiteral("POLLING.start")));
+    dlgErrorRetryOnTopStartPoll *notice = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<dlgErrorRetryOnTopStartPoll *>(window);
+            if (dialog && dialog->isVisible() && dialog->windowTitle() == QStringLiteral("Create question failed"))
+                notice = dialog;
+        }
+        return notice != nullptr;
+    })) << "no \"Create question failed\"";
+    clsVellCountdownWidget *countdown = toolbar->m_pollCountdownWidget;
+    ASSERT_TRUE(countdown);
+    EXPECT_FALSE(countdown->isTicking()) << "the countdown of a poll not created runs";
+    // The class toolbar's strip at the top of the screen, the notice beside it.
+    toolbar->setGeometry(QRect(300, 0, 420, 62));
+    const QPoint placed = notice->pos();
+
+    reportOutage();
+    ASSERT_TRUE(overlay->noticeBox()->isVisible());
+    EXPECT_FALSE(notice->frameGeometry().intersects(overlay->noticeBox()->frameGeometry()))
+        << "the notice lies over the overlay's notice";
+    EXPECT_NE(notice->pos(), placed) << "the notice was not moved clear of the overlay's notice";
+    networkErrors.assertNormal();
+    EXPECT_FALSE(countdown->isTicking()) << "the reconnection started the countdown of a poll not created";
+    EXPECT_EQ(shownTime(countdown).remove(QLatin1Char(' ')), QStringLiteral("--:--"));
+    ASSERT_TRUE(waitUntil([&] { return !overlay->noticeBox()->isVisible(); }));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->pos(), placed) << "the notice stays where the overlay's notice pushed it";
+    EXPECT_FALSE(countdown->isTicking());
+
+    auto *retry = notice->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
+    ASSERT_TRUE(retry);
+    retry->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
+               && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
+    })) << "Retry did not start the poll";
+    expectPollRunsOut(toolbar->m_questions.last()->m_questionUuid.toStdString());
 }
 
 } // namespace

@@ -129,6 +129,76 @@ void MainWindow::showForSignInDuringClass()
     show();
     raise();
     activateWindow();
+    // The page may hold a sign-in already (the class's own token, which
+    // the cloud may take again): it goes on with that one, or the page
+    // shows its sign-in.
+    askAboutThePagesSignIn();
+}
+
+// The cloud refused the class's token: it may take it again (a refusal for
+// a moment), so the token is asked about now and then while the class sends
+// it and the refusal stands; once the cloud names the class's instructor,
+// what waited for a sign-in goes on with it.
+void MainWindow::watchRefusedClassToken(const QString &token)
+{
+    if (token.isEmpty() || token == m_watchedRefusedClassToken)
+        return;
+    m_watchedRefusedClassToken = token;
+    askAgainAboutRefusedClassToken(++m_refusedClassTokenWatches, token, 0);
+}
+
+void MainWindow::askAgainAboutRefusedClassToken(quint64 watch, const QString &token, int tries)
+{
+    const int waitMs = int(std::min<qint64>(qint64(REFUSED_CLASS_TOKEN_RECHECK_MS) << std::min(tries, 16),
+                                            REFUSED_CLASS_TOKEN_RECHECK_MAX_MS));
+    QPointer<MainWindow> window(this);
+    QTimer::singleShot(waitMs, this, [window, watch, token, tries] {
+        if (!window || window->m_destroying || !window->refusedClassTokenWatched(watch, token))
+            return;
+        if (!window->m_refusedClassTokenLookup)
+            window->m_refusedClassTokenLookup = new clsAccessTokenOwnerLookup(window);
+        window->m_refusedClassTokenLookup->lookUp(
+            token, [window, watch, token, tries](const QString &owner, clsAccessTokenOwnerLookup::Answer answer) {
+                if (!window || window->m_destroying || !window->refusedClassTokenWatched(watch, token))
+                    return;
+                if (answer == clsAccessTokenOwnerLookup::Answer::Named) {
+                    if (!window->m_userId.isEmpty() && clsAccessTokenOwnerLookup::sameUser(owner, window->m_userId))
+                        window->takeClassTokenAgain(token);
+                    else
+                        window->m_watchedRefusedClassToken.clear();
+                    return;
+                }
+                window->askAgainAboutRefusedClassToken(watch, token, tries + 1);
+            });
+    });
+}
+
+bool MainWindow::refusedClassTokenWatched(quint64 watch, const QString &token)
+{
+    if (watch != m_refusedClassTokenWatches)
+        return false;
+    if (classKeepsSignIn() && token == m_webLoginAccessToken && classSignInEnded())
+        return true;
+    m_watchedRefusedClassToken.clear();
+    return false;
+}
+
+void MainWindow::takeClassTokenAgain(const QString &token)
+{
+    qCInfo(qxCategory) << "the cloud takes the class's token again: what waited for a sign-in goes on";
+    m_watchedRefusedClassToken.clear();
+    IMainToolbarWindow *toolbar = getToolbar();
+    if (clsVellCourseSession *session = toolbar ? toolbar->courseSession() : nullptr)
+        session->reportTakenForToken(token);
+    // The clicker uploaders send it again.
+    adoptPageAccessToken(token);
+    // The page shown for a sign-in, holding this very token, goes too.
+    if (!m_shownForSignInDuringClass)
+        return;
+    readWebApplicationPageToken([token](MainWindow *self, const QString &read, bool) {
+        if (read == token && self->m_webLoginAccessToken == token)
+            self->showClassAfterSignIn();
+    });
 }
 
 // The page's token of the new sign-in is asked for whose it is: the class's
@@ -171,6 +241,16 @@ void MainWindow::askWhoseClassSignIn(quint64 check, const QString &accessToken, 
                                              retries](const QString &owner, clsAccessTokenOwnerLookup::Answer answer) {
         if (!window || window->m_destroying || check != window->m_classSignInChecks)
             return;
+        // The class's own token, refused still: nothing is in doubt but the
+        // sign-in the class waits for, which the page asks of its instructor.
+        if (answer == clsAccessTokenOwnerLookup::Answer::TokenRefused && accessToken == window->m_webLoginAccessToken
+            && window->classKeepsSignIn()) {
+            qCInfo(qxCategory) << "the cloud still refuses the page's sign-in: the class waits for the next one";
+            window->m_pendingClassLoginToken.clear();
+            // For the class the page is signed out until its instructor is back.
+            window->m_signOutHeldForClass = true;
+            return;
+        }
         if (answer != clsAccessTokenOwnerLookup::Answer::NoAnswer || !window->classKeepsSignIn()) {
             window->decidePageSignInForClass(accessToken, owner);
             return;
@@ -324,15 +404,20 @@ void MainWindow::returnToRunningClass()
     if (m_endClassFirstNotice)
         m_endClassFirstNotice->hide();
     giveTheClassItsToolbarBack();
-    if (!signInHeld)
-        return;
+    if (signInHeld)
+        askAboutThePagesSignIn();
+}
+
+void MainWindow::askAboutThePagesSignIn()
+{
     readWebApplicationPageToken([](MainWindow *self, const QString &token, bool) {
         if (token.isEmpty() || self->m_otherInstructorPageTokens.contains(token) || !self->classKeepsSignIn())
             return;
-        // The class's own token, which the cloud refused: it is asked about
-        // too, since the cloud may take it again.
+        // The class runs with it and the cloud takes it: nothing to ask.
         if (token == self->m_webLoginAccessToken && !self->classSignInEnded())
             return;
+        // The class's own token, which the cloud refused, is asked about
+        // too, since the cloud may take it again.
         qCInfo(qxCategory) << "the page holds a sign-in the class does not have: asking whose it is";
         self->m_pendingClassLoginToken.clear();
         self->askWhoseClassSignIn(++self->m_classSignInChecks, token, 0);

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QThread>
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -46,8 +46,15 @@ TEST_F(E2e, AnEventEndedAfterRefusalsShowsItsSurveyAndTheCourseListWhole)
     ASSERT_FALSE(HasFatalFailure());
     const auto listed = waitForWindow(kCoursesTitle);
     ASSERT_TRUE(listed);
-    const QImage menuBar = menuBarOf(display, *listed);
-    ASSERT_FALSE(menuBar.isNull());
+    // The bar once the window has settled on the course list's size: its
+    // ground from end to end, the same on two looks half a second apart.
+    QImage menuBar;
+    ASSERT_TRUE(waitFor("the course list's menu bar drawn", [&] {
+        const QImage first = menuBarOf(display, *listed);
+        QThread::msleep(500);
+        menuBar = menuBarOf(display, *listed);
+        return !menuBar.isNull() && menuBar == first && menuBar.pixel(1, 2) == menuBar.pixel(menuBar.width() - 2, 2);
+    }));
     menuBar.save(caseFolder() + QStringLiteral("/00-menu-bar.png"));
     const QString toolbar = pickAndStartCourse(1, TestCloudWebApp::DEMO_EVENT_ID, "01-event-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());

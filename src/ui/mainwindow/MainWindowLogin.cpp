@@ -325,34 +325,57 @@ bool MainWindow::pageTokenWaitsForClassSignIn(const QString &token) const
 }
 
 // The notice says whose class it is and how it goes on; the class's
-// requests and its clicker votes wait for its instructor's sign-in.
+// requests and its clicker votes wait for its instructor's sign-in. An event
+// course runs an event, not a class: the notice names which.
 void MainWindow::tellClassSignIn(ClassSignInNotice notice)
 {
+    struct Wording
+    {
+        const char *instructor, *goOn, *otherContext, *unknownContext, *checkingContext, *checkingDetails, *back,
+            *backTip;
+    };
+    static const Wording kClass = {
+        QT_TR_NOOP("the class's instructor"),
+        QT_TR_NOOP("Sign in as %1 to go on with the class. Its clicker votes wait until then."),
+        QT_TR_NOOP("This class belongs to another instructor."),
+        QT_TR_NOOP("The sign-in could not be checked for this class."),
+        QT_TR_NOOP("Your sign-in is being checked for this class."),
+        QT_TR_NOOP("The class goes on as soon as the sign-in is confirmed. Its clicker votes wait until then."),
+        QT_TR_NOOP("Back to Class"),
+        QT_TR_NOOP("Show the class's toolbar")};
+    static const Wording kEvent = {
+        QT_TR_NOOP("the event's instructor"),
+        QT_TR_NOOP("Sign in as %1 to go on with the event. Its clicker votes wait until then."),
+        QT_TR_NOOP("This event belongs to another instructor."),
+        QT_TR_NOOP("The sign-in could not be checked for this event."),
+        QT_TR_NOOP("Your sign-in is being checked for this event."),
+        QT_TR_NOOP("The event goes on as soon as the sign-in is confirmed. Its clicker votes wait until then."),
+        QT_TR_NOOP("Back to Event"),
+        QT_TR_NOOP("Show the event's toolbar")};
+    const Wording &wording = clsVellClassInfo::isCourseTypeEventStatic ? kEvent : kClass;
     const RolloutUser &user = m_readFeatureFlags ? m_readFeatureFlags->rolloutUser() : RolloutUser();
-    const QString instructor =
-        user.userId == m_userId && !user.email.isEmpty() ? user.email : tr("the class's instructor");
+    const QString instructor = user.userId == m_userId && !user.email.isEmpty() ? user.email : tr(wording.instructor);
     QString title;
     QString context;
-    QString details = tr("Sign in as %1 to go on with the class. Its clicker votes wait until then.").arg(instructor);
+    QString details = tr(wording.goOn).arg(instructor);
     switch (notice) {
     case ClassSignInNotice::OtherInstructor:
         title = tr("Another instructor");
-        context = tr("This class belongs to another instructor.");
+        context = tr(wording.otherContext);
         break;
     case ClassSignInNotice::OwnerUnknown:
         title = tr("Sign-in not confirmed");
-        context = tr("The sign-in could not be checked for this class.");
+        context = tr(wording.unknownContext);
         break;
     case ClassSignInNotice::BeingChecked:
         title = tr("Checking your sign-in");
-        context = tr("Your sign-in is being checked for this class.");
-        details = tr("The class goes on as soon as the sign-in is confirmed. Its clicker votes wait until then.");
+        context = tr(wording.checkingContext);
+        details = tr(wording.checkingDetails);
         break;
     }
     qCInfo(qxCategory).noquote() << "telling the instructor:" << context;
     if (!m_classSignInNotice) {
         auto *dialog = new dlgErrorRetryOnTop(this);
-        dialog->setRetryBtn(tr("Back to Class"), tr("Show the class's toolbar"));
         dialog->setCancelBtn(tr("Close"), tr("Stay on the sign-in page"));
         connect(dialog, &clsRetryDialogForm::on_clickedRetry, this, [this] {
             m_shownForSignInDuringClass = false;
@@ -360,6 +383,7 @@ void MainWindow::tellClassSignIn(ClassSignInNotice notice)
         });
         m_classSignInNotice = dialog;
     }
+    m_classSignInNotice->setRetryBtn(tr(wording.back), tr(wording.backTip));
     m_classSignInNotice->setTitle(title);
     m_classSignInNotice->setContext(context);
     m_classSignInNotice->setDetails(details);

@@ -148,8 +148,8 @@ void MainWindow::handleClassEndAnswered(bool ended)
     if (ended || !m_eventSurveyModal || !m_eventSurveyModal->isVisible())
         return;
     m_surveyHeldForEventEnd = true;
-    // Closed as its own Skip closes it: the window comes back as the survey
-    // ends, and the survey's page goes, so the window is drawn whole.
+    // Closed as its own Skip closes it: the course list comes back as the
+    // survey ends, and the survey's page goes until it shows again.
     m_eventSurveyModal->close();
 }
 

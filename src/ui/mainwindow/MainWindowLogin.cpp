@@ -130,8 +130,8 @@ void MainWindow::showForSignInDuringClass()
     raise();
     activateWindow();
     // The page may hold a sign-in already (the class's own token, which
-    // the cloud may take again): it goes on with that one, or the page
-    // shows its sign-in.
+    // the cloud may take again): the class goes on with it once the cloud
+    // takes it; else with the sign-in the page asks for.
     askAboutThePagesSignIn();
 }
 

@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUuid>
 
 #include <utility>
@@ -23,6 +24,8 @@ constexpr int kHttpOk = 200;
 constexpr int kHttpUnauthorized = 401;
 constexpr int kHttpForbidden = 403;
 const QString kProfileUserIdKey = QStringLiteral("userid");
+// A profile is a few hundred bytes.
+constexpr qint64 kMaxProfileBytes = 64 * 1024;
 } // namespace
 
 clsAccessTokenOwnerLookup::clsAccessTokenOwnerLookup(QObject *parent)
@@ -79,6 +82,16 @@ void clsAccessTokenOwnerLookup::lookUp(const QString &accessToken, std::function
     qCInfo(qxCategory) << "asking the cloud whose the page's access token is";
     QNetworkReply *reply = m_manager->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, lookup] { finish(reply, lookup); });
+    // An answer past the bound, or one still coming when the time is up,
+    // says nothing.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxProfileBytes)
+            reply->abort();
+    });
+    QTimer::singleShot(m_timeoutMs, reply, [reply] {
+        if (!reply->isFinished())
+            reply->abort();
+    });
 }
 
 void clsAccessTokenOwnerLookup::finish(QNetworkReply *reply, quint64 lookup)
@@ -88,8 +101,11 @@ void clsAccessTokenOwnerLookup::finish(QNetworkReply *reply, quint64 lookup)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString userId;
-    if (reply->error() == QNetworkReply::NoError && status == kHttpOk)
-        userId = userIdOfProfile(reply->readAll());
+    if (reply->error() == QNetworkReply::NoError && status == kHttpOk) {
+        const QByteArray body = reply->read(kMaxProfileBytes + 1);
+        if (body.size() <= kMaxProfileBytes)
+            userId = userIdOfProfile(body);
+    }
     Answer answer = Answer::Named;
     if (userId.isEmpty()) {
         answer = status == kHttpUnauthorized || status == kHttpForbidden ? Answer::TokenRefused : Answer::NoAnswer;

@@ -305,6 +305,11 @@ public:
     // shows its page. Registered at start-up; without one nothing is offered.
     using SignInAgainHandler = std::function<void()>;
     static void setSignInAgainHandler(SignInAgainHandler handler);
+    // What the GUI layer does each time the notice tells that the cloud
+    // refused the class's token: the main window asks the cloud about the
+    // token now and then, as it may take it again.
+    using SignInEndedHandler = std::function<void(const QString &refusedToken)>;
+    static void setSignInEndedHandler(SignInEndedHandler handler);
     // The notice that the sign-in ended ("Sign In" or "Later"), built the
     // first time the cloud refuses a request of the class for its token.
     QDialog *signInEndedDialog() const;

@@ -5,6 +5,7 @@
 #include "api/clsVellCourseSession.h"
 
 #include "api/clsPollingQuestionThread.h"
+#include "api/clsVellClassInfo.h"
 #include "api/clsPollingQuestionWorker.h"
 #include "api/clsQuestionV8.h"
 #include "api/clsVellConnectionManager.h"
@@ -40,6 +41,12 @@ clsVellCourseSession::SignInAgainHandler &signInAgainHandler()
     return handler;
 }
 
+clsVellCourseSession::SignInEndedHandler &signInEndedHandler()
+{
+    static clsVellCourseSession::SignInEndedHandler handler;
+    return handler;
+}
+
 constexpr int kHttpUnauthorized = 401;
 
 } // namespace
@@ -47,6 +54,11 @@ constexpr int kHttpUnauthorized = 401;
 void clsVellCourseSession::setSignInAgainHandler(SignInAgainHandler handler)
 {
     signInAgainHandler() = std::move(handler);
+}
+
+void clsVellCourseSession::setSignInEndedHandler(SignInEndedHandler handler)
+{
+    signInEndedHandler() = std::move(handler);
 }
 
 QDialog *clsVellCourseSession::signInEndedDialog() const
@@ -58,6 +70,8 @@ void clsVellCourseSession::reportSignInEnded(const char *requestName)
 {
     qCWarning(qxCategory).noquote() << "reportSignInEnded" << requestName << "refused for its token: the sign-in ended";
     m_signInEndedToldFor = accessToken();
+    if (signInEndedHandler())
+        signInEndedHandler()(m_signInEndedToldFor);
     if (!signInAgainHandler())
         return;
     if (!m_dlgSignInEnded) {
@@ -67,14 +81,17 @@ void clsVellCourseSession::reportSignInEnded(const char *requestName)
             return;
         if (auto *form = dynamic_cast<IRetryDialog *>(m_dlgSignInEnded.data())) {
             form->setRetryBtn(tr("Sign In"), tr("Show the sign-in page"));
-            form->setCancelBtn(tr("Later"), tr("Go on with the class"));
         }
         connect(m_dlgSignInEnded.data(), SIGNAL(on_clickedRetry()), this, SLOT(handleSignInAgainChosen()));
     }
     if (m_dlgSignInEnded->isVisible())
         return;
-    if (auto *form = dynamic_cast<IRetryDialog *>(m_dlgSignInEnded.data()))
+    if (auto *form = dynamic_cast<IRetryDialog *>(m_dlgSignInEnded.data())) {
+        form->setCancelBtn(tr("Later"), clsVellClassInfo::isCourseTypeEventStatic ? tr("Go on with the event")
+                                                                                  : tr("Go on with the class"));
         form->setDetails(signInEndedDetails());
+    }
+    qCInfo(qxCategory).noquote() << "telling the instructor:" << signInEndedDetails();
     // Beside the toolbar, whose buttons the class goes on with.
     keepNoticeBeside(m_dlgSignInEnded.data(), dynamic_cast<QWidget *>(m_toolbar));
     m_dlgSignInEnded->show();
@@ -84,11 +101,20 @@ void clsVellCourseSession::reportSignInEnded(const char *requestName)
 QString clsVellCourseSession::signInEndedDetails() const
 {
     // What waits for the sign-in: the running question's stop, if any, and
-    // the class's end.
+    // the class's end; an event course runs an event.
     const bool questionRunning = m_inProgressQuestionType != 0;
-    if (questionRunning && m_inProgress.load() == ACTIVITY_POLL)
+    const bool poll = questionRunning && m_inProgress.load() == ACTIVITY_POLL;
+    const bool quiz = questionRunning && m_inProgress.load() == ACTIVITY_QUIZ;
+    if (clsVellClassInfo::isCourseTypeEventStatic) {
+        if (poll)
+            return tr("The event goes on. Sign in again to stop the poll and end the event.");
+        if (quiz)
+            return tr("The event goes on. Sign in again to stop the quiz and end the event.");
+        return tr("The event goes on. Sign in again to end the event.");
+    }
+    if (poll)
         return tr("The class goes on. Sign in again to stop the poll and end the class.");
-    if (questionRunning && m_inProgress.load() == ACTIVITY_QUIZ)
+    if (quiz)
         return tr("The class goes on. Sign in again to stop the quiz and end the class.");
     return tr("The class goes on. Sign in again to end the class.");
 }

@@ -847,6 +847,14 @@ private:
     // The event's survey is up while the cloud has not answered its end yet:
     // an end the cloud refuses takes it down.
     bool m_surveyAwaitsEventEnd = false;
+    // The survey an end the cloud refused took down, shown again once a
+    // retry of that end is taken.
+    bool m_surveyHeldForEventEnd = false;
+    struct EndedEventSurvey
+    {
+        QString courseId, meetingId, userId;
+    };
+    EndedEventSurvey m_endedEventSurvey;
 
     // ---- In-class set-up ----
     // A good page of the web application has loaded (start-up state of the
@@ -912,6 +920,12 @@ public:
     void setClassSignInCheckRetryMs(int firstMs, int longestMs);
     // The owner look-up's own bound for one answer.
     void setClassSignInCheckTimeoutMs(int ms);
+    // A class token the cloud refused is asked about again after a wait that
+    // doubles from the first up to the longest, while the refusal stands.
+    static constexpr int REFUSED_CLASS_TOKEN_RECHECK_MS = 2000;
+    static constexpr int REFUSED_CLASS_TOKEN_RECHECK_MAX_MS = 30000;
+    // The cloud refused the class's token, as the class told its instructor.
+    void watchRefusedClassToken(const QString &token);
 
 private:
     // The REST core signs out and the tokens go, whatever runs.
@@ -939,6 +953,18 @@ private:
     // first. False when no class runs.
     bool courseIsPickedDuringClass(const QString &courseId);
     void returnToRunningClass();
+    // A sign-in the page holds goes to the class once the cloud names the
+    // class's instructor; the class's own token, refused still, leaves the
+    // class waiting for the page's next sign-in.
+    void askAboutThePagesSignIn();
+    // The refused class token asked about again while the class sends it
+    // and the refusal stands; taken again, what waited for it goes on.
+    void askAgainAboutRefusedClassToken(quint64 watch, const QString &token, int tries);
+    bool refusedClassTokenWatched(quint64 watch, const QString &token);
+    void takeClassTokenAgain(const QString &token);
+    quint64 m_refusedClassTokenWatches = 0;
+    QString m_watchedRefusedClassToken;
+    clsAccessTokenOwnerLookup *m_refusedClassTokenLookup = nullptr;
     // The class told its instructor that the cloud refused the token it runs with.
     bool classSignInEnded();
     void tellEndTheRunningClassFirst();

@@ -65,6 +65,8 @@ void MainWindow::onStartCourse(QString courseId)
         return;
     m_courseId = courseId;
     m_courseStartFailed = false;
+    // An earlier event's survey no longer comes once its end is taken.
+    m_surveyHeldForEventEnd = false;
     // The course goes to a toolbar the set-up builds.
     runHeldInClassSetUp();
     const quint64 start = ++m_courseStarts;
@@ -220,6 +222,9 @@ void MainWindow::adoptPageAccessToken(const QString &token)
     m_webLoginAccessToken = token;
     ++m_pageTokensStored;
     publishWebLoginAccessToken();
+    // The clicker uploaders' wait for a token of the page has its answer.
+    if (const std::shared_ptr<PageTokenWait> uploaders = m_uploaderTokenWait.lock())
+        finishPageTokenWait(uploaders, token);
 }
 
 void MainWindow::renewWebLoginAccessToken(QObject *context, std::function<void()> done)

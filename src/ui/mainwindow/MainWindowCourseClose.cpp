@@ -29,6 +29,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace {
 // Route and items of the course settings page.
 const QString kCourseSettingsRoute = QStringLiteral("/courses/edit/");
@@ -121,22 +123,34 @@ void MainWindow::onCloseEventTypeCourse(QString eventCourseId, QString eventMeet
     }
     m_eventSurveyModal->display(eventCourseId, eventMeetingId, eventUserId);
     m_surveyAwaitsEventEnd = true;
+    m_surveyHeldForEventEnd = false;
+    m_endedEventSurvey = {eventCourseId, eventMeetingId, eventUserId};
 }
 
-// Only an event the cloud ended keeps its survey. One it refused brings the
+// Only an event the cloud ended shows its survey. One it refused brings the
 // course list back at once, under the notice that says so; the window comes
-// first, so that the application never stands without one.
+// first, so that the application never stands without one. Once the cloud
+// takes a retry of that end the survey comes back, as after an end taken at
+// once, unless another course runs by then.
 void MainWindow::handleClassEndAnswered(bool ended)
 {
-    if (!m_surveyAwaitsEventEnd)
-        return;
-    m_surveyAwaitsEventEnd = false;
     qCDebug(qxCategory).noquote() << "handleClassEndAnswered"
                                   << "event ended:" << (ended ? "true" : "false");
+    if (std::exchange(m_surveyHeldForEventEnd, false)) {
+        if (ended && m_eventSurveyModal && !classKeepsSignIn()) {
+            const EndedEventSurvey &survey = m_endedEventSurvey;
+            m_eventSurveyModal->display(survey.courseId, survey.meetingId, survey.userId);
+        }
+        return;
+    }
+    if (!std::exchange(m_surveyAwaitsEventEnd, false))
+        return;
     if (ended || !m_eventSurveyModal || !m_eventSurveyModal->isVisible())
         return;
-    showAndModifyUrl();
-    m_eventSurveyModal->hide();
+    m_surveyHeldForEventEnd = true;
+    // Closed as its own Skip closes it: the course list comes back as the
+    // survey ends, and the survey's page goes until it shows again.
+    m_eventSurveyModal->close();
 }
 
 void MainWindow::showAfterEventCloseWithDelay()

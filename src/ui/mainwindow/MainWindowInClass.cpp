@@ -278,6 +278,10 @@ void MainWindow::initToolbar()
         if (window)
             window->showForSignInDuringClass();
     });
+    clsVellCourseSession::setSignInEndedHandler([window = QPointer<MainWindow>(this)](const QString &refusedToken) {
+        if (window)
+            window->watchRefusedClassToken(refusedToken);
+    });
     // A toolbar handed in from outside (a test's) is kept.
     if (!m_mainToolbar)
         createClassToolbar();

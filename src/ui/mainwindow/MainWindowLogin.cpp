@@ -129,6 +129,76 @@ void MainWindow::showForSignInDuringClass()
     show();
     raise();
     activateWindow();
+    // The page may hold a sign-in already (the class's own token, which
+    // the cloud may take again): the class goes on with it once the cloud
+    // takes it; else with the sign-in the page asks for.
+    askAboutThePagesSignIn();
+}
+
+// The cloud refused the class's token: it may take it again (a refusal for
+// a moment), so the token is asked about now and then while the class sends
+// it and the refusal stands; once the cloud names the class's instructor,
+// what waited for a sign-in goes on with it.
+void MainWindow::watchRefusedClassToken(const QString &token)
+{
+    if (token.isEmpty() || token == m_watchedRefusedClassToken)
+        return;
+    m_watchedRefusedClassToken = token;
+    askAgainAboutRefusedClassToken(++m_refusedClassTokenWatches, token, 0);
+}
+
+void MainWindow::askAgainAboutRefusedClassToken(quint64 watch, const QString &token, int tries)
+{
+    const int waitMs = int(std::min<qint64>(qint64(REFUSED_CLASS_TOKEN_RECHECK_MS) << std::min(tries, 16),
+                                            REFUSED_CLASS_TOKEN_RECHECK_MAX_MS));
+    QPointer<MainWindow> window(this);
+    QTimer::singleShot(waitMs, this, [window, watch, token, tries] {
+        if (!window || window->m_destroying || !window->refusedClassTokenWatched(watch, token))
+            return;
+        if (!window->m_refusedClassTokenLookup)
+            window->m_refusedClassTokenLookup = new clsAccessTokenOwnerLookup(window);
+        window->m_refusedClassTokenLookup->lookUp(
+            token, [window, watch, token, tries](const QString &owner, clsAccessTokenOwnerLookup::Answer answer) {
+                if (!window || window->m_destroying || !window->refusedClassTokenWatched(watch, token))
+                    return;
+                if (answer == clsAccessTokenOwnerLookup::Answer::Named) {
+                    if (!window->m_userId.isEmpty() && clsAccessTokenOwnerLookup::sameUser(owner, window->m_userId))
+                        window->takeClassTokenAgain(token);
+                    else
+                        window->m_watchedRefusedClassToken.clear();
+                    return;
+                }
+                window->askAgainAboutRefusedClassToken(watch, token, tries + 1);
+            });
+    });
+}
+
+bool MainWindow::refusedClassTokenWatched(quint64 watch, const QString &token)
+{
+    if (watch != m_refusedClassTokenWatches)
+        return false;
+    if (classKeepsSignIn() && token == m_webLoginAccessToken && classSignInEnded())
+        return true;
+    m_watchedRefusedClassToken.clear();
+    return false;
+}
+
+void MainWindow::takeClassTokenAgain(const QString &token)
+{
+    qCInfo(qxCategory) << "the cloud takes the class's token again: what waited for a sign-in goes on";
+    m_watchedRefusedClassToken.clear();
+    IMainToolbarWindow *toolbar = getToolbar();
+    if (clsVellCourseSession *session = toolbar ? toolbar->courseSession() : nullptr)
+        session->reportTakenForToken(token);
+    // The clicker uploaders send it again.
+    adoptPageAccessToken(token);
+    // The page shown for a sign-in, holding this very token, goes too.
+    if (!m_shownForSignInDuringClass)
+        return;
+    readWebApplicationPageToken([token](MainWindow *self, const QString &read, bool) {
+        if (read == token && self->m_webLoginAccessToken == token)
+            self->showClassAfterSignIn();
+    });
 }
 
 // The page's token of the new sign-in is asked for whose it is: the class's
@@ -171,6 +241,16 @@ void MainWindow::askWhoseClassSignIn(quint64 check, const QString &accessToken, 
                                              retries](const QString &owner, clsAccessTokenOwnerLookup::Answer answer) {
         if (!window || window->m_destroying || check != window->m_classSignInChecks)
             return;
+        // The class's own token, refused still: nothing is in doubt but the
+        // sign-in the class waits for, which the page asks of its instructor.
+        if (answer == clsAccessTokenOwnerLookup::Answer::TokenRefused && accessToken == window->m_webLoginAccessToken
+            && window->classKeepsSignIn()) {
+            qCInfo(qxCategory) << "the cloud still refuses the page's sign-in: the class waits for the next one";
+            window->m_pendingClassLoginToken.clear();
+            // For the class the page is signed out until its instructor is back.
+            window->m_signOutHeldForClass = true;
+            return;
+        }
         if (answer != clsAccessTokenOwnerLookup::Answer::NoAnswer || !window->classKeepsSignIn()) {
             window->decidePageSignInForClass(accessToken, owner);
             return;
@@ -245,34 +325,57 @@ bool MainWindow::pageTokenWaitsForClassSignIn(const QString &token) const
 }
 
 // The notice says whose class it is and how it goes on; the class's
-// requests and its clicker votes wait for its instructor's sign-in.
+// requests and its clicker votes wait for its instructor's sign-in. An event
+// course runs an event, not a class: the notice names which.
 void MainWindow::tellClassSignIn(ClassSignInNotice notice)
 {
+    struct Wording
+    {
+        const char *instructor, *goOn, *otherContext, *unknownContext, *checkingContext, *checkingDetails, *back,
+            *backTip;
+    };
+    static const Wording kClass = {
+        QT_TR_NOOP("the class's instructor"),
+        QT_TR_NOOP("Sign in as %1 to go on with the class. Its clicker votes wait until then."),
+        QT_TR_NOOP("This class belongs to another instructor."),
+        QT_TR_NOOP("The sign-in could not be checked for this class."),
+        QT_TR_NOOP("Your sign-in is being checked for this class."),
+        QT_TR_NOOP("The class goes on as soon as the sign-in is confirmed. Its clicker votes wait until then."),
+        QT_TR_NOOP("Back to Class"),
+        QT_TR_NOOP("Show the class's toolbar")};
+    static const Wording kEvent = {
+        QT_TR_NOOP("the event's instructor"),
+        QT_TR_NOOP("Sign in as %1 to go on with the event. Its clicker votes wait until then."),
+        QT_TR_NOOP("This event belongs to another instructor."),
+        QT_TR_NOOP("The sign-in could not be checked for this event."),
+        QT_TR_NOOP("Your sign-in is being checked for this event."),
+        QT_TR_NOOP("The event goes on as soon as the sign-in is confirmed. Its clicker votes wait until then."),
+        QT_TR_NOOP("Back to Event"),
+        QT_TR_NOOP("Show the event's toolbar")};
+    const Wording &wording = clsVellClassInfo::isCourseTypeEventStatic ? kEvent : kClass;
     const RolloutUser &user = m_readFeatureFlags ? m_readFeatureFlags->rolloutUser() : RolloutUser();
-    const QString instructor =
-        user.userId == m_userId && !user.email.isEmpty() ? user.email : tr("the class's instructor");
+    const QString instructor = user.userId == m_userId && !user.email.isEmpty() ? user.email : tr(wording.instructor);
     QString title;
     QString context;
-    QString details = tr("Sign in as %1 to go on with the class. Its clicker votes wait until then.").arg(instructor);
+    QString details = tr(wording.goOn).arg(instructor);
     switch (notice) {
     case ClassSignInNotice::OtherInstructor:
         title = tr("Another instructor");
-        context = tr("This class belongs to another instructor.");
+        context = tr(wording.otherContext);
         break;
     case ClassSignInNotice::OwnerUnknown:
         title = tr("Sign-in not confirmed");
-        context = tr("The sign-in could not be checked for this class.");
+        context = tr(wording.unknownContext);
         break;
     case ClassSignInNotice::BeingChecked:
         title = tr("Checking your sign-in");
-        context = tr("Your sign-in is being checked for this class.");
-        details = tr("The class goes on as soon as the sign-in is confirmed. Its clicker votes wait until then.");
+        context = tr(wording.checkingContext);
+        details = tr(wording.checkingDetails);
         break;
     }
     qCInfo(qxCategory).noquote() << "telling the instructor:" << context;
     if (!m_classSignInNotice) {
         auto *dialog = new dlgErrorRetryOnTop(this);
-        dialog->setRetryBtn(tr("Back to Class"), tr("Show the class's toolbar"));
         dialog->setCancelBtn(tr("Close"), tr("Stay on the sign-in page"));
         connect(dialog, &clsRetryDialogForm::on_clickedRetry, this, [this] {
             m_shownForSignInDuringClass = false;
@@ -280,6 +383,7 @@ void MainWindow::tellClassSignIn(ClassSignInNotice notice)
         });
         m_classSignInNotice = dialog;
     }
+    m_classSignInNotice->setRetryBtn(tr(wording.back), tr(wording.backTip));
     m_classSignInNotice->setTitle(title);
     m_classSignInNotice->setContext(context);
     m_classSignInNotice->setDetails(details);
@@ -324,15 +428,20 @@ void MainWindow::returnToRunningClass()
     if (m_endClassFirstNotice)
         m_endClassFirstNotice->hide();
     giveTheClassItsToolbarBack();
-    if (!signInHeld)
-        return;
+    if (signInHeld)
+        askAboutThePagesSignIn();
+}
+
+void MainWindow::askAboutThePagesSignIn()
+{
     readWebApplicationPageToken([](MainWindow *self, const QString &token, bool) {
         if (token.isEmpty() || self->m_otherInstructorPageTokens.contains(token) || !self->classKeepsSignIn())
             return;
-        // The class's own token, which the cloud refused: it is asked about
-        // too, since the cloud may take it again.
+        // The class runs with it and the cloud takes it: nothing to ask.
         if (token == self->m_webLoginAccessToken && !self->classSignInEnded())
             return;
+        // The class's own token, which the cloud refused, is asked about
+        // too, since the cloud may take it again.
         qCInfo(qxCategory) << "the page holds a sign-in the class does not have: asking whose it is";
         self->m_pendingClassLoginToken.clear();
         self->askWhoseClassSignIn(++self->m_classSignInChecks, token, 0);

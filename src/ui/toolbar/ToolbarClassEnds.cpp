@@ -70,8 +70,10 @@ void ToolbarClassEnds::adopt(clsClassEndRequests *end, bool tellInstructor, QWid
     end->setParent(nullptr);
     m_ends.emplace_back(end);
     const QPointer<QWidget> parent(noticeParent);
-    // Only the first answer is reported: a later one follows a retry.
-    const auto unanswered = std::make_shared<bool>(tellInstructor && !meetingEnded);
+    // A refusal is reported once, the end whenever the cloud takes it: after
+    // a refusal, that follows a retry.
+    const bool endUnreported = tellInstructor && !meetingEnded;
+    const auto unanswered = std::make_shared<bool>(endUnreported);
     if (tellInstructor) {
         connect(end, &clsClassEndRequests::on_classEndFailed, this,
                 [this, end, parent, unanswered](const QString &reason) {
@@ -80,12 +82,13 @@ void ToolbarClassEnds::adopt(clsClassEndRequests *end, bool tellInstructor, QWid
                         emit on_endAnswered(false);
                 });
     }
-    connect(end, &clsClassEndRequests::on_meetingEnded, this, [this, end, unanswered] {
+    connect(end, &clsClassEndRequests::on_meetingEnded, this, [this, end, endUnreported, unanswered] {
         qCInfo(qxCategory) << "ToolbarClassEnds"
                            << "class ended in the cloud";
         if (m_noticeFor == end)
             closeNotice();
-        if (std::exchange(*unanswered, false))
+        *unanswered = false;
+        if (endUnreported)
             emit on_endAnswered(true);
     });
     connect(end, &clsClassEndRequests::on_classEnded, this, [this, end] { forget(end); });
@@ -116,7 +119,10 @@ QDialog *ToolbarClassEnds::notice() const
 void ToolbarClassEnds::showNotice(clsClassEndRequests *end, const QString &reason, QWidget *parent)
 {
     closeNotice();
-    auto *dialog = new dlgErrorRetry(parent);
+    // A window still hidden (the course list of an event, behind its
+    // survey) is no parent: a dialog of it shown before it is left its
+    // menu bar undrawn once it comes back.
+    auto *dialog = new dlgErrorRetry(parent && parent->isVisible() ? parent : nullptr);
     dialog->setTitle(noticeTitle(m_forEvents));
     dialog->setContext(noticeContext(m_forEvents));
     dialog->setDetails(noticeDetails(reason, m_forEvents));

@@ -37,7 +37,8 @@ public:
     // Takes over a class end (may be null). With tellInstructor a failure is
     // shown in a notice over noticeParent (the course list's window), and the
     // cloud's first answer is reported by on_endAnswered (at once for a null
-    // end, as not ended, and for one with nothing left to take, as ended).
+    // end, as not ended, and for one with nothing left to take, as ended);
+    // an end taken after a refusal is reported too, as ended.
     void adopt(clsClassEndRequests *end, bool tellInstructor, QWidget *noticeParent);
     // The course is being started again: its pending ends go.
     void dropForCourse(const QString &courseId);

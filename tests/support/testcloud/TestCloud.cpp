@@ -138,6 +138,11 @@ struct CloudServer
     // The cloud is away: connections are closed as soon as they are taken.
     std::atomic<bool> away{false};
     std::atomic<std::size_t> refused{0};
+    // The fault on every request, ahead of the routes' own.
+    mutable std::mutex everyRequestMutex;
+    std::optional<TestCloudFault> everyRequestFault;
+    // The fault on every request when it applies now.
+    std::optional<TestCloudFault> faultOnEveryRequest() const;
 
     // Server thread only (and the stopping thread once the server thread has ended).
     bool stopping = false;
@@ -837,6 +842,8 @@ Outcome CloudServer::process(TestCloudRequest &request)
     TestCloudFault fault = match.fault.value_or(TestCloudFault());
     if (fault.onlyWhile && !fault.onlyWhile())
         fault = TestCloudFault();
+    if (std::optional<TestCloudFault> every = faultOnEveryRequest())
+        fault = *every;
 
     Outcome out;
     out.delay = fault.delay;
@@ -911,6 +918,8 @@ Outcome CloudServer::processUpgrade(TestCloudRequest &request, const std::string
             scripted = match.scripted;
         }
     }
+    if (std::optional<TestCloudFault> every = faultOnEveryRequest())
+        fault = every;
 
     Outcome out;
     bool decided = false;
@@ -1139,6 +1148,24 @@ void TestCloud::stop()
     d->port = 0;
     d->tlsPort = 0;
     d->running = false;
+}
+
+std::optional<TestCloudFault> CloudServer::faultOnEveryRequest() const
+{
+    std::optional<TestCloudFault> fault;
+    {
+        std::lock_guard lock(everyRequestMutex);
+        fault = everyRequestFault;
+    }
+    if (fault && fault->onlyWhile && !fault->onlyWhile())
+        return std::nullopt;
+    return fault;
+}
+
+void TestCloud::setFaultOnEveryRequest(std::optional<TestCloudFault> fault)
+{
+    std::lock_guard lock(d->everyRequestMutex);
+    d->everyRequestFault = std::move(fault);
 }
 
 void TestCloud::setAway(bool away)

@@ -130,6 +130,10 @@ public:
     void setFault(const std::string &method, const std::string &pattern, TestCloudFault fault);
     void queueFault(const std::string &method, const std::string &pattern, TestCloudFault fault);
     void clearScripts(const std::string &method, const std::string &pattern);
+    // A fault on every request, websocket handshakes included, ahead of the
+    // routes' own (as from a gateway in front of the cloud); nullopt clears
+    // it. With onlyWhile it applies while that holds.
+    void setFaultOnEveryRequest(std::optional<TestCloudFault> fault);
 
     // A websocket service on the path pattern (the router's pattern form);
     // replaces one on the same pattern. Scripts and faults set on "GET pattern"

@@ -138,7 +138,7 @@ TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
     EXPECT_TRUE(w->m_courseMenuEnabled);
 }
 
-TEST_F(CourseClose, AnEventWhoseEndTheCloudRefusedTakesItsSurveyDownAndTheCourseListComesBack)
+TEST_F(CourseClose, AnEventWhoseEndTheCloudRefusedShowsItsSurveyOnceARetryIsTaken)
 {
     w->initToolbar();
     ASSERT_TRUE(loadStandInPage(QStringLiteral("#/events?qt.app.session.courseid=E-3")));
@@ -153,7 +153,12 @@ TEST_F(CourseClose, AnEventWhoseEndTheCloudRefusedTakesItsSurveyDownAndTheCourse
     EXPECT_TRUE(w->isVisible()) << "the course list waits for a delay";
     const QUrlQuery items = itemsOf(pageUrl());
     EXPECT_EQ(items.allQueryItemValues(QStringLiteral("lastAction")), QStringList{QStringLiteral("eventEnd")});
-    // A later answer, after a retry, brings no survey back.
+    // The cloud takes a retry of the end: the survey comes back, for the
+    // event that ended, and only once.
+    w->handleClassEndAnswered(true);
+    EXPECT_TRUE(w->m_eventSurveyModal->isVisible());
+    EXPECT_TRUE(w->m_eventSurveyModal->webView()->url().toString().contains(QStringLiteral("courseId=E-3")));
+    w->m_eventSurveyModal->hide();
     w->handleClassEndAnswered(true);
     EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
 }

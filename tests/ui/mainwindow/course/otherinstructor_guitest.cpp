@@ -5,6 +5,7 @@
 
 #include "ui/mainwindow/course/SignInDuringClassFixture.h"
 
+#include "api/clsVellClassInfo.h"
 #include "config/clsSettings.h"
 #include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "util/clsWebLoginAccessToken.h"
@@ -117,6 +118,28 @@ TEST_F(OtherInstructorDuringClass, ItsTokenReachesNothingOfTheClassAndTheInstruc
     EXPECT_GT(classToolbar.callCount(QStringLiteral("showAndRaise")), raisedBefore) << "the toolbar was not given back";
     EXPECT_TRUE(waitUntil([&] { return !w->isVisible(); }));
     EXPECT_TRUE(own != foreign);
+}
+
+// During an event the notice speaks of the event, and its button goes back
+// to the event.
+TEST_F(OtherInstructorDuringClass, DuringAnEventTheNoticeSpeaksOfTheEvent)
+{
+    clsVellClassInfo::isCourseTypeEventStatic = true;
+    LogCapture log;
+    pageSignsInAs(other.userId, [&](const QString &) {
+        return log.anyContains(QStringLiteral("the page signed in as another instructor during the class"));
+    });
+    ASSERT_TRUE(waitUntil([&] { return notice() != nullptr; }));
+    QStringList texts;
+    for (QLabel *label : notice()->findChildren<QLabel *>())
+        texts << label->text();
+    const QString shown = texts.join(QLatin1Char(' '));
+    EXPECT_TRUE(shown.contains(QStringLiteral("This event belongs to another instructor."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("to go on with the event."))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("class"))) << shown.toStdString();
+    auto *back = notice()->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text().toStdString(), "Back to Event");
 }
 
 // A sign-in whose token the cloud refuses to name a user for is held as

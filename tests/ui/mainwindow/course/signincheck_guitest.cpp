@@ -145,4 +145,25 @@ TEST_F(SignInCheckedAgain, AProfileNamingTheInstructorInUpperCaseContinuesTheCla
     EXPECT_TRUE(waitUntil([&] { return !w->isVisible(); }));
 }
 
+// A profile answer longer than any profile is is no answer: the sign-in is
+// asked about again, and taken once the cloud answers as it should.
+TEST_F(SignInCheckedAgain, AProfileAnswerPastItsBoundNamesNobody)
+{
+    QJsonObject profile;
+    profile.insert(QStringLiteral("userid"), userId);
+    profile.insert(QStringLiteral("email"), QString::fromStdString(rig.cloud.auth().instructor().email));
+    profile.insert(QStringLiteral("padding"), QString(128 * 1024, QLatin1Char('x')));
+    const std::string profileRoute = testcloud::TestCloudSignIn::PROFILE_GET;
+    rig.cloud.setReply("GET", profileRoute,
+                       testcloud::TestCloudReply::json(200, QJsonDocument(profile).toJson().toStdString()));
+    LogCapture log;
+    const QString own = pageSignsInAs(userId.toStdString(), [&](const QString &bearer) {
+        return classHas(bearer) || log.anyContains(QStringLiteral("asking again in"));
+    });
+    EXPECT_FALSE(classHas(own)) << "an answer past the bound named the instructor";
+
+    rig.cloud.clearScripts("GET", profileRoute);
+    EXPECT_TRUE(waitUntil([&] { return classHas(own); })) << "the class never took its instructor's sign-in";
+}
+
 } // namespace

@@ -134,12 +134,13 @@ TEST_F(E2e, ALiveChannelRefusedOnceForATokenTheCloudTakesComesBackWithThatToken)
     ASSERT_FALSE(HasFatalFailure());
     pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
     ASSERT_FALSE(HasFatalFailure());
-    const QString toolbar = classToolbar();
-    ASSERT_FALSE(toolbar.isEmpty());
     ASSERT_TRUE(waitFor("the live channel's authorisation refused for the token", [&] {
         const auto auths = requestsTo("POST", TestCloudPusher::MEETING_AUTH_PATH);
         return !auths.empty() && auths.front().replyStatus == 401;
     }));
+    // No tally runs before the poll: nothing takes the token yet.
+    const QString toolbar = classToolbar();
+    ASSERT_FALSE(toolbar.isEmpty());
 
     const std::string questionId = startPoll(toolbar, classbar::kPolling);
     ASSERT_FALSE(questionId.empty());

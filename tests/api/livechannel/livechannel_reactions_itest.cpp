@@ -176,6 +176,34 @@ TEST(LiveChannelReactions, AnUnansweredAuthorisationHoldsNoLiveEventAndARefusedO
     EXPECT_EQ(reactionsAuthRequests(rig, "m1"), attempts + 1);
 }
 
+// An authorisation the cloud never answers is cut at the wait limit of the
+// channels' authorisations, as a refused one is: retried, then given up.
+TEST(LiveChannelReactions, AnAuthorisationNeverAnsweredIsCutAtItsLimitAndRetried)
+{
+    LiveChannelRig rig;
+    startWithReactionsOn(rig);
+    ASSERT_FALSE(HasFatalFailure());
+    clsVellClassInfo::setChannelAuthTimeout(200);
+    // Asked on the cloud's thread, which runs until the rig goes after this body's locals.
+    const auto released = std::make_shared<std::atomic_bool>(false);
+    rig.base.cloud.setFault("POST", TestCloudPusher::MEETING_AUTH_PATH,
+                            testcloud::TestCloudFault::withStatus(200, R"({"auth":"late"})").until([released] {
+                                return released->load();
+                            }));
+    LogCapture log;
+
+    ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m1"})"), 1u);
+    const int attempts = 1 + clsVellClassInfo::MAX_REACTIONS_CHANNEL_AUTH_RETRY;
+    ASSERT_TRUE(LiveChannelRig::waitUntil(
+        [&] { return log.count(QStringLiteral("no reply within 200 ms; request aborted")) == attempts; }));
+    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return log.count(kReactionsAuthFailed) == attempts; }));
+    ASSERT_TRUE(rig.passMarker());
+    ASSERT_TRUE(flushClientFrames(rig));
+    EXPECT_EQ(reactionsAuthRequests(rig, "m1"), std::size_t(attempts));
+    EXPECT_TRUE(rig.subscribeFramesFor(reactionsChannel("m1")).empty());
+    *released = true;
+}
+
 TEST(LiveChannelReactions, HeldBackCountEventsReplayOnlyTheLastOnResumeAndNoneAfterAReset)
 {
     for (const bool reset : {false, true}) {

@@ -241,7 +241,8 @@ clsVellClassInfo::~clsVellClassInfo()
     // Replies still pending are aborted with their managers; their finished
     // signals must not reach this half-destroyed object.
     for (QNetworkAccessManager *manager : {m_userProfileManager, m_classInfoManager, m_classStatusManager,
-                                           m_groupsCountManager, m_pusherClusterManager, m_excludeWordsManager}) {
+                                           m_groupsCountManager, m_pusherClusterManager, m_excludeWordsManager,
+                                           m_reactionsChannelAuthManager}) {
         if (!manager)
             continue;
         disconnect(manager, nullptr, this, nullptr);
@@ -250,7 +251,7 @@ clsVellClassInfo::~clsVellClassInfo()
         delete manager;
     }
     m_userProfileManager = m_classInfoManager = m_classStatusManager = m_groupsCountManager = m_pusherClusterManager =
-        m_excludeWordsManager = nullptr;
+        m_excludeWordsManager = m_reactionsChannelAuthManager = nullptr;
     delete m_networkTimer;
     m_networkTimer = nullptr;
 }

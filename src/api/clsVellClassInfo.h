@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class QNetworkAccessManager;
 class QThread;
@@ -98,7 +99,7 @@ public:
 
     // Reactions channel.
     static const int MAX_REACTIONS_CHANNEL_AUTH_RETRY; // 3
-    static int m_reactionsChannelAuthRetryTimes;
+    static int m_reactionsChannelAuthRetryTimes; // GUI thread only, where the authorisation is retried
     static bool m_pauseProcessingReactionsCountPusherEvent; // GUI thread only
     static QJsonDocument m_reactionsCountPusherData;        // GUI thread only
 
@@ -134,7 +135,11 @@ public:
     // ---- Channel authorisation (live-channel thread; empty on failure)
     QString handlePusherChannelAuthRequest(QString socketId);
     QString handleNonSharedPusherChannelAuthRequest(QString socketId, QString nonSharedChannelName);
-    QString handleReactionsPusherChannelAuthRequest(QString socketId, QString reactionsChannelName);
+    // GUI thread: sends the request and returns; `done` gets the
+    // authorisation (empty on failure) on the GUI thread, once, unless this
+    // object goes first.
+    void handleReactionsPusherChannelAuthRequest(QString socketId, QString reactionsChannelName,
+                                                 std::function<void(const QString &)> done);
 
     // ---- Accessors
     const clsVellCourseSettings &courseSettings() const { return m_courseSettings; }
@@ -207,6 +212,14 @@ private:
     // The reactions handler's GUI-thread half.
     void handleReactionsEventOnGuiThread(const QString &eventName, const QJsonDocument &document);
     clsVellConnectionManager *connectionManager() const;
+    // The request of a per-user or reactions channel's authorisation, logged;
+    // false when it cannot be made (no socket id, no connection manager).
+    bool buildUserChannelAuthRequest(const char *function, const QString &socketId, const QString &channelName,
+                                     QNetworkRequest &request, QByteArray &body);
+    // GUI thread: the reactions channel's authorisation with its bounded
+    // retry, `retries` made so far; the outcome goes to the connection it was
+    // asked for, on the live-channel thread.
+    void authoriseReactionsChannel(quint64 connection, QString socketId, QString channelName, int retries);
     // m_accessToken = the main window's token, under the live channel's state
     // lock (its thread refreshes it too); returns the copy taken.
     QString refreshAccessToken();
@@ -230,6 +243,7 @@ private:
     QNetworkAccessManager *m_pusherClusterManager = nullptr;
     QNetworkAccessManager *m_pusherChannelAuthManager = nullptr;          // live-channel thread
     QNetworkAccessManager *m_nonSharedPusherChannelAuthManager = nullptr; // live-channel thread
+    QNetworkAccessManager *m_reactionsChannelAuthManager = nullptr;       // GUI thread, made on first use
     QNetworkAccessManager *m_excludeWordsManager = nullptr;
     qint32 m_timedRequestType = 0; // 0 none, 2 course status, 3 user profile
     QTimer *m_networkTimer = nullptr;

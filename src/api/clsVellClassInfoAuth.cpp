@@ -1,6 +1,7 @@
 // Channel authorisation: the synchronous requests of the live-channel thread
-// for the course channel, the instructor's own channel and the reactions
-// channel, and their completion on the GUI thread.
+// for the course channel and the instructor's own channel, their completion
+// on the GUI thread, and the reactions channel's request, sent and answered
+// on the GUI thread so that the live channel reads on meanwhile.
 #include "api/clsVellClassInfo.h"
 
 #include "api/clsEventLoop.h"
@@ -40,9 +41,6 @@ struct AuthWait
 std::mutex s_authMutex;
 AuthWait s_authWait;      // guarded by s_authMutex
 quint64 s_lastAuthId = 0; // guarded by s_authMutex
-
-// The reactions variant shares the per-user request; its lines name it.
-thread_local const char *t_userChannelFunction = nullptr;
 
 // Runs on the live-channel thread, inside the wait's event loop.
 void exitWaitIfCurrent(quint64 id)
@@ -261,43 +259,13 @@ QString clsVellClassInfo::handlePusherChannelAuthRequest(QString socketId)
         [this](QNetworkReply *reply) { handlePusherChannelAuthComplete(reply); }, m_pusherChannelAuth);
 }
 
-QString clsVellClassInfo::handleReactionsPusherChannelAuthRequest(QString socketId, QString reactionsChannelName)
-{
-    qCDebug(qxCategory).noquote()
-        << "handleReactionsPusherChannelAuthRequest"
-        << QStringLiteral("socketId=%1, reactionsChannelName=%2").arg(socketId, reactionsChannelName);
-    t_userChannelFunction = "handleReactionsPusherChannelAuthRequest";
-    const QString auth = handleNonSharedPusherChannelAuthRequest(socketId, reactionsChannelName);
-    t_userChannelFunction = nullptr;
-    return auth;
-}
-
 QString clsVellClassInfo::handleNonSharedPusherChannelAuthRequest(QString socketId, QString nonSharedChannelName)
 {
-    const char *const function =
-        t_userChannelFunction ? t_userChannelFunction : "handleNonSharedPusherChannelAuthRequest";
-    const QString &channelName = nonSharedChannelName;
-    if (socketId.isEmpty())
+    static const char *const function = "handleNonSharedPusherChannelAuthRequest";
+    QNetworkRequest request;
+    QByteArray body;
+    if (!buildUserChannelAuthRequest(function, socketId, nonSharedChannelName, request, body))
         return QString();
-    clsVellConnectionManager *manager = connectionManager();
-    if (!manager) {
-        qCCritical(qxCategory).noquote() << function << "No connection manager";
-        return QString();
-    }
-
-    const QByteArray body = "socket_id=" + formValue(socketId) + "&channel_name=" + formValue(channelName);
-    QNetworkRequest request(VCM::MeetingServiceAPIUrl(VCM::PUSHER_FAILOVER_AUTH_POST, false, true));
-    const QString token = mainWindowToken();
-    {
-        std::lock_guard<std::mutex> lock(stateMutex());
-        m_accessToken = token;
-    }
-    request.setRawHeader(VCM::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1(), "Bearer " + token.toUtf8());
-    request.setRawHeader("Accept", VCM::MIME_APPLICATION_JSON.toLatin1());
-    request.setRawHeader("Content-Type", VCM::MIME_APPLICATION_PUSHER_AUTH_X.toLatin1());
-    manager->addVellHeadersTo(&request, false, false, QStringLiteral("POST"), static_cast<unsigned long>(body.size()),
-                              QString(), token, 1);
-    logRequest(function, request, body);
 
     if (!m_nonSharedPusherChannelAuthManager) {
         m_nonSharedPusherChannelAuthManager = new QNetworkAccessManager();
@@ -316,6 +284,73 @@ QString clsVellClassInfo::handleNonSharedPusherChannelAuthRequest(QString socket
         function, this, m_nonSharedPusherChannelAuthManager, request, body,
         [this](QNetworkReply *reply) { handleNonSharedPusherChannelAuthComplete(reply); },
         m_nonSharedPusherChannelAuth);
+}
+
+bool clsVellClassInfo::buildUserChannelAuthRequest(const char *function, const QString &socketId,
+                                                   const QString &channelName, QNetworkRequest &request,
+                                                   QByteArray &body)
+{
+    if (socketId.isEmpty())
+        return false;
+    clsVellConnectionManager *manager = connectionManager();
+    if (!manager) {
+        qCCritical(qxCategory).noquote() << function << "No connection manager";
+        return false;
+    }
+
+    body = "socket_id=" + formValue(socketId) + "&channel_name=" + formValue(channelName);
+    request = QNetworkRequest(VCM::MeetingServiceAPIUrl(VCM::PUSHER_FAILOVER_AUTH_POST, false, true));
+    const QString token = refreshAccessToken();
+    request.setRawHeader(VCM::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1(), "Bearer " + token.toUtf8());
+    request.setRawHeader("Accept", VCM::MIME_APPLICATION_JSON.toLatin1());
+    request.setRawHeader("Content-Type", VCM::MIME_APPLICATION_PUSHER_AUTH_X.toLatin1());
+    manager->addVellHeadersTo(&request, false, false, QStringLiteral("POST"), static_cast<unsigned long>(body.size()),
+                              QString(), token, 1);
+    logRequest(function, request, body);
+    return true;
+}
+
+// ---- The reactions channel's authorisation (GUI thread)
+
+void clsVellClassInfo::handleReactionsPusherChannelAuthRequest(QString socketId, QString reactionsChannelName,
+                                                               std::function<void(const QString &)> done)
+{
+    static const char *const function = "handleReactionsPusherChannelAuthRequest";
+    qCDebug(qxCategory).noquote()
+        << function << QStringLiteral("socketId=%1, reactionsChannelName=%2").arg(socketId, reactionsChannelName);
+    QNetworkRequest request;
+    QByteArray body;
+    if (!buildUserChannelAuthRequest(function, socketId, reactionsChannelName, request, body)) {
+        done(QString());
+        return;
+    }
+    if (!m_reactionsChannelAuthManager) {
+        m_reactionsChannelAuthManager = new QNetworkAccessManager(this);
+        connect(m_reactionsChannelAuthManager, &QNetworkAccessManager::sslErrors, this,
+                &clsVellClassInfo::handleNonSharedPusherChannelAuthSSLErrors);
+    }
+
+    // Answered on this thread: the live channel reads on meanwhile. The
+    // reply has the wait limit of the other channels' authorisations.
+    QNetworkReply *reply = m_reactionsChannelAuthManager->post(request, body);
+    auto *limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    const int limitMs = channelAuthTimeoutMs();
+    connect(limit, &QTimer::timeout, reply, [reply, limitMs] {
+        qCCritical(qxCategory).noquote() << function
+                                         << QStringLiteral("no reply within %1 ms; request aborted").arg(limitMs);
+        reply->abort();
+    });
+    limit->start(limitMs);
+    connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
+        QString auth;
+        readAuthReply("handleReactionsPusherChannelAuthComplete", reply, auth,
+                      tr("reactionsPusherChannelAuthRequest request failed due to network error: "),
+                      tr("Empty reply from reactionsPusherChannelAuthRequest"),
+                      tr("Missing or invalid response from reactionsPusherChannelAuthRequest"));
+        reply->deleteLater();
+        done(auth);
+    });
 }
 
 // ---- Completion (GUI thread)

@@ -2,6 +2,7 @@
 // and the health check after system wake; the live channel's shared state.
 #include "api/clsVellClassInfo.h"
 
+#include "api/clsBearerTokenTakes.h"
 #include "api/clsEventLoop.h"
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/globalLogText.h"
@@ -143,13 +144,21 @@ quint64 s_latestGeneration = 0;
 QString s_pendingMeetingId;
 
 // The bearer token a set-up request was last refused for (401); empty while
-// none was since the channel was last set up (guarded by stateMutex()).
+// none was since the channel was last set up, with the mark of the cloud's
+// latest take of that token when it refused it (guarded by stateMutex()).
 QString s_signInRefusedToken;
+quint64 s_signInRefusedTakeMark = 0;
 
 QString signInRefusedToken()
 {
     std::lock_guard<std::mutex> lock(stateMutex());
     return s_signInRefusedToken;
+}
+
+quint64 signInRefusedTakeMark()
+{
+    std::lock_guard<std::mutex> lock(stateMutex());
+    return s_signInRefusedTakeMark;
 }
 
 void forgetSignInRefusal(const QString &token)
@@ -233,9 +242,34 @@ int nextAttemptPauseMs()
     return int(std::min(pause, longest));
 }
 
+// The class-info object's notice signal, emitted on its own thread.
+void tellLiveChannelDown(bool down)
+{
+    clsVellClassInfo *object = liveObject();
+    postGatedCall(object, [object, down] { emit object->on_liveChannelDown(down); });
+}
+
+// One more set-up refused in a row: the toolbar counts from fetched tallies,
+// and the instructor is told once when the refusals go on.
+void countRefusedSetup(const QString &what)
+{
+    const int refused = ++s_refusedSetups;
+    qCWarning(qxCategory).noquote() << "Pusher: the live channel was not set up:" << what << "- refused" << refused
+                                    << "time(s) in a row, next attempt in" << nextAttemptPauseMs() << "ms";
+    keepToolbarFetching();
+    if (refused >= clsVellClassInfo::SETUP_FAILURES_BEFORE_NOTICE && !s_toldDown.exchange(true)) {
+        qCWarning(qxCategory).noquote() << "Pusher: the instructor is told the live channel stays down";
+        tellLiveChannelDown(true);
+    }
+}
+
 // Until the next connection attempt. A set-up refused for the sign-in's
-// token would be refused again with it: that waits for another token (a new
-// sign-in), sending nothing meanwhile; any other refusal waits the back-off.
+// token would be refused again with it while the cloud refuses that token:
+// it waits, sending nothing, for another token (a new sign-in), which is
+// tried at once, or for the cloud to take the refused token again on another
+// road (a tally, a sign-in that handed back the same token). Then the refusal
+// was the live channel's own, tried again at the back-off like any other.
+// Any other refusal waits the back-off.
 void pauseBeforeNextAttempt()
 {
     const QString refused = signInRefusedToken();
@@ -243,20 +277,25 @@ void pauseBeforeNextAttempt()
         pauseUnlessStopped(nextAttemptPauseMs());
         return;
     }
-    qCInfo(qxCategory).noquote() << "Pusher: the live channel waits for a new sign-in";
+    const quint64 takeMark = signInRefusedTakeMark();
+    qCInfo(qxCategory).noquote() << "Pusher: the live channel waits for a new sign-in or for the cloud to take its "
+                                    "token again";
+    bool takenAgain = false;
     while (mainWindowToken() == refused) {
+        if (clsBearerTokenTakes::latestTake(refused) > takeMark) {
+            takenAgain = true;
+            break;
+        }
         if (!pauseUnlessStopped(clusterPollIntervalMs()))
             return;
     }
     forgetSignInRefusal(refused);
-    qCInfo(qxCategory).noquote() << "Pusher: signed in again, the live channel is set up with the new token";
-}
-
-// The class-info object's notice signal, emitted on its own thread.
-void tellLiveChannelDown(bool down)
-{
-    clsVellClassInfo *object = liveObject();
-    postGatedCall(object, [object, down] { emit object->on_liveChannelDown(down); });
+    if (!takenAgain) {
+        qCInfo(qxCategory).noquote() << "Pusher: signed in again, the live channel is set up with the new token";
+        return;
+    }
+    countRefusedSetup(QStringLiteral("its own refusal of a token the cloud takes"));
+    pauseUnlessStopped(nextAttemptPauseMs());
 }
 
 } // namespace
@@ -345,32 +384,30 @@ void noteRefusedForSignIn(const QNetworkReply *reply)
     static const QByteArray bearer = QByteArrayLiteral("Bearer ");
     if (!authorization.startsWith(bearer))
         return;
+    const QString token = QString::fromUtf8(authorization.mid(bearer.size()));
+    // Only a take after this refusal says the cloud takes the token again.
+    const quint64 takeMark = clsBearerTokenTakes::latestTake(token);
     std::lock_guard<std::mutex> lock(stateMutex());
-    s_signInRefusedToken = QString::fromUtf8(authorization.mid(bearer.size()));
+    s_signInRefusedToken = token;
+    s_signInRefusedTakeMark = takeMark;
 }
 
 void noteSetupRefused(const QString &what)
 {
     // The ended sign-in is the class's to tell, once: this refusal does not
     // count towards the live channel's own notice, and a notice of earlier
-    // refusals (an outage) goes, the cloud having answered.
+    // refusals (an outage) goes, the cloud having answered. The count of
+    // refusals stays: should the cloud take the token again elsewhere, the
+    // refusal was the channel's own and counts after all.
     if (!signInRefusedToken().isEmpty()) {
         qCWarning(qxCategory).noquote() << "Pusher: the live channel was not set up:" << what
                                         << "- refused for the sign-in's token";
         keepToolbarFetching();
-        s_refusedSetups = 0;
         if (s_toldDown.exchange(false))
             tellLiveChannelDown(false);
         return;
     }
-    const int refused = ++s_refusedSetups;
-    qCWarning(qxCategory).noquote() << "Pusher: the live channel was not set up:" << what << "- refused" << refused
-                                    << "time(s) in a row, next attempt in" << nextAttemptPauseMs() << "ms";
-    keepToolbarFetching();
-    if (refused >= clsVellClassInfo::SETUP_FAILURES_BEFORE_NOTICE && !s_toldDown.exchange(true)) {
-        qCWarning(qxCategory).noquote() << "Pusher: the instructor is told the live channel stays down";
-        tellLiveChannelDown(true);
-    }
+    countRefusedSetup(what);
 }
 
 void noteSetupSucceeded()

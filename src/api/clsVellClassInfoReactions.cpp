@@ -1,6 +1,7 @@
-// The reactions channel: its subscription with a bounded authorisation
-// retry, its events handed to the GUI thread, and the hold-back of count
-// events while the reactions window is dragged.
+// The reactions channel: its subscription, authorised once per connection
+// with a bounded retry on the GUI thread while the live channel reads on, its
+// events handed to the GUI thread, and the hold-back of count events while
+// the reactions window is dragged.
 #include "api/clsVellClassInfo.h"
 
 #include "api/clsVellClassInfoLiveState.h"
@@ -14,8 +15,13 @@
 #include "util/qxlog.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
-#include <set>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+
+#include <atomic>
+#include <map>
 #include <utility>
 
 using namespace ClassInfoLive;
@@ -28,10 +34,58 @@ QJsonDocument clsVellClassInfo::m_reactionsCountPusherData;
 
 namespace {
 
-// Reactions channels whose handler is bound on the current client: a second
-// "reactionsOn" for the same meeting must not bind it twice, or every
-// reactions event would reach the toolbar twice. Live-channel thread only.
-std::set<std::string> s_boundReactionsChannels;
+// The reactions channels of the current connection: asked for (their
+// authorisation in flight) or subscribed. A channel is authorised once per
+// connection however often "reactionsOn" comes, and its handler bound once,
+// or every reactions event would reach the toolbar twice. A refused
+// authorisation, once answered, leaves the channel to be asked for again.
+// Live-channel thread only.
+struct ReactionsChannel
+{
+    bool subscribed = false;
+    pusher::handler handler; // bound to the channel's events once it is subscribed
+};
+std::map<std::string, ReactionsChannel> s_reactionsChannels;
+
+// The connection the reactions channels above belong to; bumped whenever
+// the client is replaced, so an authorisation asked for an earlier
+// connection is dropped. Written on the live-channel thread, read with ios.
+std::atomic<quint64> s_reactionsConnection{0};
+
+// The answer to a channel's authorisation, on the live-channel thread of
+// the connection it was asked for.
+void finishReactionsSubscription(const std::string &channel, const QString &auth)
+{
+    const auto asked = s_reactionsChannels.find(channel);
+    if (asked == s_reactionsChannels.end() || asked->second.subscribed)
+        return;
+    if (auth.isEmpty() || !client) {
+        s_reactionsChannels.erase(asked);
+        return;
+    }
+    pusher::detail::client::signal_filter &dispatcher = client->subscribe(channel, auth.toUtf8().toStdString());
+    qCDebug(qxCategory).noquote() << "pusher: reactionsChannelAuth="
+                                  << " - before calling subscribe() on reactions channel";
+    qCDebug(qxCategory).noquote() << "pusher: reactions_channel_name=" + OutsideText::forLog(fromUtf8(channel));
+    asked->second.subscribed = true;
+    for (const QString &name : std::as_const(clsVellClassInfo::m_reactionsPusherEventList)) {
+        qCDebug(qxCategory).noquote() << "Reactions pusher: reactions_channel.bind eventName=" + name;
+        dispatcher.bind(name.toUtf8().toStdString(), asked->second.handler);
+    }
+}
+
+// Any thread: runs the answer on the live-channel thread, unless the
+// connection it was asked for is gone (its channels went with it).
+void postToReactionsConnection(quint64 connection, const std::string &channel, const QString &auth)
+{
+    std::lock_guard<std::mutex> lock(stateMutex());
+    if (!ios || ios->stopped() || s_reactionsConnection != connection)
+        return;
+    boost::asio::post(*ios, [connection, channel, auth] {
+        if (s_reactionsConnection == connection)
+            finishReactionsSubscription(channel, auth);
+    });
+}
 
 } // namespace
 
@@ -39,12 +93,13 @@ namespace ClassInfoLive {
 
 void forgetReactionsBindings()
 {
-    s_boundReactionsChannels.clear();
+    s_reactionsChannels.clear();
+    ++s_reactionsConnection;
 }
 
 } // namespace ClassInfoLive
 
-// ---- Subscription (live-channel thread)
+// ---- Subscription (live-channel thread, authorised on the GUI thread)
 
 void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
 {
@@ -56,35 +111,18 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
     const QString channelName =
         fromUtf8(REACTIONS_CHANNEL_NAME_TEMPLATE).replace(QStringLiteral(":meetingid:"), globalMeetingId);
     clsVellClassInfo *object = liveObject();
-    if (!object)
-        return;
-
-    QString auth = object->handleReactionsPusherChannelAuthRequest(globalSocketId, channelName);
-    while (auth.isEmpty() && m_reactionsChannelAuthRetryTimes < MAX_REACTIONS_CHANNEL_AUTH_RETRY) {
-        if (!pauseUnlessStopped(reactionsAuthRetryPauseMs()))
-            break; // stopping: no further attempt
-        qCDebug(qxCategory).noquote() << function
-                                      << QStringLiteral("it's thread=%1, m_reactionsChannelAuthRetryTimes=%2")
-                                             .arg(currentThreadHex())
-                                             .arg(m_reactionsChannelAuthRetryTimes);
-        auth = object->handleReactionsPusherChannelAuthRequest(globalSocketId, channelName);
-        ++m_reactionsChannelAuthRetryTimes;
-    }
-    m_reactionsChannelAuthRetryTimes = 0;
-
-    if (auth.isEmpty() || !client)
+    if (!object || !client)
         return;
 
     const std::string channel = channelName.toUtf8().toStdString();
-    pusher::detail::client::signal_filter &dispatcher = client->subscribe(channel, auth.toUtf8().toStdString());
-    qCDebug(qxCategory).noquote() << "pusher: reactionsChannelAuth="
-                                  << " - before calling subscribe() on reactions channel";
-    qCDebug(qxCategory).noquote() << "pusher: reactions_channel_name=" + OutsideText::forLog(channelName);
-    if (!s_boundReactionsChannels.insert(channel).second) {
-        qCDebug(qxCategory).noquote() << function << "reactions channel already bound on this connection";
+    const auto known = s_reactionsChannels.find(channel);
+    if (known != s_reactionsChannels.end()) {
+        qCDebug(qxCategory).noquote() << function
+                                      << (known->second.subscribed
+                                              ? "reactions channel already subscribed on this connection"
+                                              : "reactions channel already being authorised on this connection");
         return;
     }
-
     const pusher::handler handler = [](const pusher::event &event) {
         const QString name = fromUtf8(event.name);
         const QString loggedName = OutsideText::forLog(name);
@@ -101,10 +139,35 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
             return;
         postGatedCall(target, [target, name, document] { target->handleReactionsEventOnGuiThread(name, document); });
     };
-    for (const QString &name : std::as_const(m_reactionsPusherEventList)) {
-        qCDebug(qxCategory).noquote() << "Reactions pusher: reactions_channel.bind eventName=" + name;
-        dispatcher.bind(name.toUtf8().toStdString(), handler);
-    }
+    s_reactionsChannels.emplace(channel, ReactionsChannel{false, handler});
+    const quint64 connection = s_reactionsConnection;
+    const QString socketId = globalSocketId;
+    if (!postGatedCall(object, [object, connection, socketId, channelName] {
+            object->authoriseReactionsChannel(connection, socketId, channelName, 0);
+        }))
+        s_reactionsChannels.erase(channel);
+}
+
+void clsVellClassInfo::authoriseReactionsChannel(quint64 connection, QString socketId, QString channelName,
+                                                 int retries)
+{
+    m_reactionsChannelAuthRetryTimes = retries;
+    handleReactionsPusherChannelAuthRequest(socketId, channelName, [this, connection, socketId, channelName,
+                                                                    retries](const QString &auth) {
+        if (auth.isEmpty() && retries < MAX_REACTIONS_CHANNEL_AUTH_RETRY && !m_stopPusherThread
+            && s_reactionsConnection == connection) {
+            QTimer::singleShot(reactionsAuthRetryPauseMs(), this, [this, connection, socketId, channelName, retries] {
+                qCDebug(qxCategory).noquote() << "subscribeToReactionsPusherChannel"
+                                              << QStringLiteral("it's thread=%1, m_reactionsChannelAuthRetryTimes=%2")
+                                                     .arg(currentThreadHex())
+                                                     .arg(retries);
+                authoriseReactionsChannel(connection, socketId, channelName, retries + 1);
+            });
+            return;
+        }
+        m_reactionsChannelAuthRetryTimes = 0;
+        postToReactionsConnection(connection, channelName.toUtf8().toStdString(), auth);
+    });
 }
 
 // ---- Events, pause, resume, reset (GUI thread)

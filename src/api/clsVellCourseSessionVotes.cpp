@@ -4,6 +4,7 @@
 // emitters through which every tally reaches the rest of the system.
 #include "api/clsVellCourseSession.h"
 
+#include "api/clsBearerTokenTakes.h"
 #include "api/clsPollingQuestionThread.h"
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellConnectionManager.h"
@@ -223,6 +224,8 @@ bool clsVellCourseSession::signInEndedToldForCurrentToken() const
 
 void clsVellCourseSession::reportTakenForToken(const QString &token)
 {
+    // The live channel's set-up, refused for the token, goes again too.
+    clsBearerTokenTakes::noteTaken(token);
     if (token.isEmpty() || token != accessToken())
         return;
     ++m_tokenTakes;
@@ -559,6 +562,8 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
             wait.quit();
             return;
         }
+        // Whatever the tally holds, the cloud took the token.
+        clsBearerTokenTakes::noteTaken(target.accessToken);
         const QByteArray body = reply->readAll();
         fetcher.netSyncReplyText = QString::fromUtf8(body);
         const QJsonDocument tally = QJsonDocument::fromJson(body);

@@ -1,7 +1,8 @@
 // The live channel as the cloud refuses to set it up at a class start: its
 // authorisations refused, or its key and cluster not given. The class still
 // counts every answer, the clickers' uploads name the class's attendance, and
-// the instructor is told while the channel stays down. And a channel member
+// the instructor is told while the channel stays down; refused for a token
+// the cloud goes on taking, it comes back with that token. And a channel member
 // who sends frames that look like a connection's announcement neither sets
 // the connection up again nor multiplies the handling of later events.
 
@@ -120,6 +121,52 @@ TEST_F(E2e, ALiveChannelWithoutItsKeyAndClusterIsToldAndTheClassStillCounts)
 
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     EXPECT_TRUE(endClass(toolbar, "04-end"));
+}
+
+// The cloud refuses the live channel's first authorisation for the
+// instructor's token and takes that very token on every other request: the
+// tallies count meanwhile, and the cloud taking the token again brings the
+// channel back with it, so the answers are heard live again; nothing says the
+// sign-in ended, and no new sign-in is asked for.
+TEST_F(E2e, ALiveChannelRefusedOnceForATokenTheCloudTakesComesBackWithThatToken)
+{
+    cloud.queueFault("POST", TestCloudPusher::MEETING_AUTH_PATH, TestCloudFault::withStatus(401));
+    signIn();
+    ASSERT_FALSE(HasFatalFailure());
+    pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor("the live channel's authorisation refused for the token", [&] {
+        const auto auths = requestsTo("POST", TestCloudPusher::MEETING_AUTH_PATH);
+        return !auths.empty() && auths.front().replyStatus == 401;
+    }));
+    // No tally runs before the poll: nothing takes the token yet.
+    const QString toolbar = classToolbar();
+    ASSERT_FALSE(toolbar.isEmpty());
+
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    for (int i = 0; i < 3; ++i) {
+        services->activities.addAnswer(questionId, "phone-student-" + std::to_string(i + 1), "B");
+        testcloud::TestCloudServices::announceAnswer(services->pusher, questionId);
+    }
+    waitForCount(toolbar, 3);
+    screenshot("01-counted-by-tally");
+
+    step("the live channel comes back with the token the cloud takes");
+    const std::string course = std::string("private-") + TestCloudWebApp::DEMO_COURSE_ID;
+    ASSERT_TRUE(services->pusher.waitForSubscription(course, std::chrono::milliseconds(WAIT_MS)))
+        << "the live channel stayed down while the cloud took its token";
+    const auto auths = requestsTo("POST", TestCloudPusher::MEETING_AUTH_PATH);
+    for (const auto &auth : auths)
+        EXPECT_EQ(auth.header("Authorization"), auths.front().header("Authorization")) << "not the class's token";
+    phoneAnswer(questionId, "phone-student-4", "C");
+    waitForCount(toolbar, 4);
+    screenshot("02-heard-live");
+    EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Signed out$")).isEmpty()) << "told as an ended sign-in";
+    EXPECT_TRUE(display.visibleWindows(kLiveChannelNoticeTitle).isEmpty()) << "one refusal is no outage to tell";
+
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    EXPECT_TRUE(endClass(toolbar, "03-end"));
 }
 
 TEST_F(E2e, FramesOnTheCourseChannelCarryingASocketIdSetNothingUpAgain)

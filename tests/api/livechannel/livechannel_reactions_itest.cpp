@@ -11,6 +11,9 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 using testcloud::TestCloudPusher;
@@ -18,6 +21,8 @@ using testcloud::TestCloudPusher;
 const QString kReactionSetting = QStringLiteral("isToolsMenuReactionSettingOn");
 const QString kReactionsEvent = QStringLiteral("processReactionsEvent");
 const QString kReactionsSubscribed = QStringLiteral("processReactionsChannelSubscriptionSucceededEvent");
+// The log line of a reactions authorisation the cloud answered without one.
+const QString kReactionsAuthFailed = QStringLiteral("reactionsPusherChannelAuthRequest request failed");
 
 std::string reactionsChannel(const std::string &meetingId)
 {
@@ -62,6 +67,14 @@ TEST(LiveChannelReactions, AuthorisationIsRetriedThreeTimesBeforeTheChannelIsGiv
         LogCapture log;
         rig.pusher.refuseAuth(c.refusals);
         ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m1"})"), 1u);
+        // The authorisations are answered apart from the live channel's reads:
+        // until the channel is subscribed, or every refusal is answered.
+        if (c.subscribed) {
+            ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return rig.isSubscribed(reactionsChannel("m1")); }));
+        } else {
+            ASSERT_TRUE(LiveChannelRig::waitUntil(
+                [&] { return log.count(kReactionsAuthFailed) == int(c.requests); }));
+        }
         ASSERT_TRUE(rig.passMarker());
         ASSERT_TRUE(flushClientFrames(rig));
 
@@ -84,6 +97,113 @@ TEST(LiveChannelReactions, AuthorisationIsRetriedThreeTimesBeforeTheChannelIsGiv
         EXPECT_EQ(rig.subscribeFramesFor(reactionsChannel("m1")).size(), c.subscribed ? 1u : 0u);
         EXPECT_EQ(clsVellClassInfo::m_reactionsChannelAuthRetryTimes, 0);
     }
+}
+
+// The authorisation requests of one reactions channel that reached the cloud.
+std::size_t reactionsAuthRequests(const LiveChannelRig &rig, const std::string &meetingId)
+{
+    std::size_t n = 0;
+    for (const std::string &body : authBodies(rig))
+        n += body.find("channel_name=" + reactionsChannel(meetingId)) != std::string::npos;
+    return n;
+}
+
+// The class channels set up, with the tools-menu reactions setting on.
+void startWithReactionsOn(LiveChannelRig &rig)
+{
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.toolbar().setResult(kReactionSetting, true);
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(rig.waitForChannels());
+}
+
+TEST(LiveChannelReactions, AHundredReactionsOnForOneMeetingAskOneAuthorisationAndBindItsEventsOnce)
+{
+    LiveChannelRig rig;
+    startWithReactionsOn(rig);
+    ASSERT_FALSE(HasFatalFailure());
+
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m1"})"), 1u);
+    ASSERT_TRUE(rig.passMarker());
+    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return rig.isSubscribed(reactionsChannel("m1")); }));
+    // Another reactionsOn once the channel is subscribed asks nothing either.
+    ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m1"})"), 1u);
+    ASSERT_TRUE(rig.passMarker());
+    ASSERT_TRUE(flushClientFrames(rig));
+    EXPECT_EQ(reactionsAuthRequests(rig, "m1"), 1u);
+    EXPECT_EQ(rig.subscribeFramesFor(reactionsChannel("m1")).size(), 1u);
+
+    ASSERT_EQ(rig.pusher.trigger(reactionsChannel("m1"), "reactionsCount", R"({"emojiCounts":{"like":1}})"), 1u);
+    ASSERT_TRUE(rig.toolbar().waitForCalls(kReactionsEvent, 1, LiveChannelRig::kWaitMs));
+    ASSERT_TRUE(rig.passMarker());
+    EXPECT_EQ(rig.toolbar().callCount(kReactionsEvent), 1) << "the count reached the toolbar more than once";
+}
+
+// While the cloud leaves the reactions channel's authorisation unanswered,
+// the class's other live events go on reaching the toolbar; refused, the
+// channel is asked for again only by a reactionsOn that comes after the
+// refusals were answered.
+TEST(LiveChannelReactions, AnUnansweredAuthorisationHoldsNoLiveEventAndARefusedOneIsAskedAgainOnlyLater)
+{
+    LiveChannelRig rig;
+    startWithReactionsOn(rig);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Asked on the cloud's thread, which runs until the rig goes after this body's locals.
+    const auto released = std::make_shared<std::atomic_bool>(false);
+    rig.base.cloud.setFault("POST", TestCloudPusher::MEETING_AUTH_PATH,
+                            testcloud::TestCloudFault::withStatus(401).until([released] { return released->load(); }));
+    LogCapture log;
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m1"})"), 1u);
+    ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "answer", R"({"questionId":"q1"})"), 1u);
+    ASSERT_TRUE(rig.toolbar().waitForCalls(QStringLiteral("addAnswerEventIntoQueue"), 1, LiveChannelRig::kWaitMs))
+        << "the answer event waited behind the reactions channel's authorisation";
+    ASSERT_TRUE(rig.passMarker());
+    EXPECT_EQ(reactionsAuthRequests(rig, "m1"), 1u);
+    EXPECT_EQ(log.count(kReactionsAuthFailed), 0) << "answered while held";
+
+    *released = true;
+    const std::size_t attempts = 1 + clsVellClassInfo::MAX_REACTIONS_CHANNEL_AUTH_RETRY;
+    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return log.count(kReactionsAuthFailed) == int(attempts); }));
+    ASSERT_TRUE(rig.passMarker());
+    ASSERT_TRUE(flushClientFrames(rig));
+    EXPECT_EQ(reactionsAuthRequests(rig, "m1"), attempts);
+    EXPECT_TRUE(rig.subscribeFramesFor(reactionsChannel("m1")).empty());
+
+    rig.base.cloud.clearScripts("POST", TestCloudPusher::MEETING_AUTH_PATH);
+    ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m1"})"), 1u);
+    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return rig.isSubscribed(reactionsChannel("m1")); }));
+    EXPECT_EQ(reactionsAuthRequests(rig, "m1"), attempts + 1);
+}
+
+// An authorisation the cloud never answers is cut at the wait limit of the
+// channels' authorisations, as a refused one is: retried, then given up.
+TEST(LiveChannelReactions, AnAuthorisationNeverAnsweredIsCutAtItsLimitAndRetried)
+{
+    LiveChannelRig rig;
+    startWithReactionsOn(rig);
+    ASSERT_FALSE(HasFatalFailure());
+    clsVellClassInfo::setChannelAuthTimeout(200);
+    // Asked on the cloud's thread, which runs until the rig goes after this body's locals.
+    const auto released = std::make_shared<std::atomic_bool>(false);
+    rig.base.cloud.setFault("POST", TestCloudPusher::MEETING_AUTH_PATH,
+                            testcloud::TestCloudFault::withStatus(200, R"({"auth":"late"})").until([released] {
+                                return released->load();
+                            }));
+    LogCapture log;
+
+    ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m1"})"), 1u);
+    const int attempts = 1 + clsVellClassInfo::MAX_REACTIONS_CHANNEL_AUTH_RETRY;
+    ASSERT_TRUE(LiveChannelRig::waitUntil(
+        [&] { return log.count(QStringLiteral("no reply within 200 ms; request aborted")) == attempts; }));
+    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return log.count(kReactionsAuthFailed) == attempts; }));
+    ASSERT_TRUE(rig.passMarker());
+    ASSERT_TRUE(flushClientFrames(rig));
+    EXPECT_EQ(reactionsAuthRequests(rig, "m1"), std::size_t(attempts));
+    EXPECT_TRUE(rig.subscribeFramesFor(reactionsChannel("m1")).empty());
+    *released = true;
 }
 
 TEST(LiveChannelReactions, HeldBackCountEventsReplayOnlyTheLastOnResumeAndNoneAfterAReset)

@@ -332,11 +332,12 @@ TEST(LiveChannelRouting, ReactionsChannelWaitsForAMeetingIdAndTheToolsMenuSettin
         rig.toolbar().setResult(QStringLiteral("isToolsMenuReactionSettingOn"), step.settingOn);
         ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m9"})"), 1u);
         ASSERT_TRUE(rig.passMarker());
-        EXPECT_EQ(rig.pusher.authRequests() - classAuths, step.subscribed ? 1u : 0u);
+        // The authorisation is answered apart from the live channel's reads.
         if (step.subscribed)
             EXPECT_TRUE(LiveChannelRig::waitUntil([&] { return rig.isSubscribed("private-reactions-m9"); }));
         else
             EXPECT_TRUE(rig.subscribeFramesFor("private-reactions-m9").empty());
+        EXPECT_EQ(rig.pusher.authRequests() - classAuths, step.subscribed ? 1u : 0u);
     }
 }
 

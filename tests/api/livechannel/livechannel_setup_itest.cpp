@@ -7,6 +7,7 @@
 #include "config/clsLiveChannelSettings.h"
 #include "support/LiveChannelRig.h"
 #include "support/LogCapture.h"
+#include "support/testcloud/TestCloudActivities.h"
 #include "util/clsWebLoginAccessToken.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,78 @@ TEST(LiveChannelSetup, ASetUpRefusedForTheTokenWaitsForANewSignInAndTellsNothing
         EXPECT_EQ(rig.pusher.connectionsTaken(), connectionsBefore + 1);
         EXPECT_TRUE(announcedPauses(log).isEmpty()) << "counted as a refused set-up";
         EXPECT_TRUE(told.isEmpty()) << "the ended sign-in was told by the live channel";
+        rig.endLiveChannel();
+    }
+}
+
+// The channel's authorisation refused for the instructor's token while the
+// cloud goes on taking that token elsewhere: a tally of the running poll, or
+// a sign-in again that hands back the same token. The refusal was the
+// channel's own: it is tried again at the back-off with that token, and the
+// class's live events come back; refused three times, the instructor is told.
+TEST(LiveChannelSetup, AChannelRefusedForATokenTheCloudTakesElsewhereComesBackWithThatToken)
+{
+    const struct
+    {
+        const char *name;
+        int refusals;
+        bool tallyRuns;
+        QList<int> pauses;
+        QList<bool> told; // the live channel's notices: down, then up again
+    } cases[] = {
+        {"a tally passes with the token", 1, true, {100}, {false}},
+        {"the first three refused while tallies pass", 3, true, {100, 200, 400}, {true, false}},
+        {"a sign-in again hands back the same token", 1, false, {100}, {false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveChannelRig rig;
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        const auto seen = std::make_shared<std::atomic_int>(0);
+        const int refusals = c.refusals;
+        rig.base.cloud.setFault("POST", TestCloudPusher::MEETING_AUTH_PATH,
+                                TestCloudFault::withStatus(401).whileTrue(
+                                    [seen, refusals] { return seen->fetch_add(1) < refusals; }));
+        clsVellCourseSession *session = rig.base.createSession(false, false);
+        if (c.tallyRuns) {
+            // A poll whose answers keep coming: a tally fetch at every pass.
+            testcloud::TestCloudActivities::Activity activity;
+            activity.activityType = "POLL";
+            activity.courseId = rig.base.courseId.toStdString();
+            testcloud::TestCloudActivities::Question question;
+            question.activityId = rig.base.activities.addActivity(activity);
+            question.answerType = "SINGLE_ANSWER";
+            const std::string questionId = rig.base.activities.addQuestion(question);
+            rig.toolbar().setResult(QStringLiteral("getAnswerEventCount"), 1);
+            session->setVoteCollectionPassInterval(50);
+            session->handlePollStartedOnPusherEvent(QString(), QString::fromStdString(question.activityId), 1, 1,
+                                                    QString::fromStdString(questionId));
+        }
+        QSignalSpy told(rig.classInfo.get(), &clsVellClassInfo::on_liveChannelDown);
+        LogCapture log;
+
+        rig.classInfo->handleConnectPusher(false, false, QString());
+        ASSERT_TRUE(LiveChannelRig::waitUntil(
+            [&] { return log.count(QStringLiteral("the live channel waits for a new sign-in")) >= 1; }));
+        if (!c.tallyRuns) {
+            EXPECT_EQ(rig.pusher.connectionsTaken(), 1u);
+            // The page's look-up of its sign-in answered with the class's token.
+            session->reportTakenForToken(rig.base.bearerToken);
+        }
+        // Set up once, on the connection after the refused ones.
+        ASSERT_TRUE(rig.waitForChannels(1)) << "the live channel stayed down while the cloud took its token";
+        EXPECT_EQ(rig.pusher.connectionsTaken(), std::size_t(c.refusals) + 1);
+        ASSERT_TRUE(rig.passMarker()) << "no live event reached the toolbar";
+        for (const auto &r : rig.base.cloud.requests("POST", TestCloudPusher::MEETING_AUTH_PATH))
+            EXPECT_EQ(r.header("Authorization"), "Bearer " + rig.base.bearerToken.toStdString());
+        EXPECT_EQ(log.count(QStringLiteral("the live channel waits for a new sign-in")), c.refusals);
+        EXPECT_EQ(announcedPauses(log), c.pauses);
+        QList<bool> notices;
+        for (const QList<QVariant> &notice : told)
+            notices << notice.at(0).toBool();
+        EXPECT_EQ(notices, c.told);
+        if (c.tallyRuns)
+            session->onHandleStopPolling();
         rig.endLiveChannel();
     }
 }

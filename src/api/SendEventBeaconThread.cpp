@@ -4,6 +4,7 @@
 #include "api/globalLogText.h"
 #include "api/IToolbarEventSink.h"
 #include "api/ICloudMainWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -56,7 +57,7 @@ SendEventBeaconThread::SendEventBeaconThread(int logType, QString identification
     , m_questionId(std::move(questionId))
     , m_controller(controller)
     , m_vellManager(ICloudMainWindow::registeredConnectionManager())
-    , m_networkAccessManager(new QNetworkAccessManager(this))
+    , m_networkAccessManager(new BoundedNetworkAccessManager(this))
 {
 }
 

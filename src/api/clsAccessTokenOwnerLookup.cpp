@@ -2,6 +2,7 @@
 
 #include "api/ICloudMainWindow.h"
 #include "api/clsVellConnectionManager.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/qxlog.h"
 
 #include <QJsonDocument>
@@ -27,7 +28,7 @@ const QString kProfileUserIdKey = QStringLiteral("userid");
 
 clsAccessTokenOwnerLookup::clsAccessTokenOwnerLookup(QObject *parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
+    , m_manager(new BoundedNetworkAccessManager(this))
 {
 }
 

@@ -107,9 +107,10 @@ void UpdateDownloadManager::error(QNetworkReply::NetworkError networkError)
     const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError);
     qCDebug(qxCategory).noquote() << "error in download:"
                                   << (name ? QString::fromLatin1(name) : QString::number(networkError));
+    // Cut past the allowed size: abandoned as a package found too large.
     if (BoundedNetworkAccessManager::cutOf(m_reply) == BoundedNetworkAccessManager::Cut::TooLarge) {
         logPackageTooLarge();
-        endFailedDownload(UpdateDownloadFailure::NoPackage);
+        abandonPackage(UpdateDownloadFailure::NoPackage);
         return;
     }
     endFailedDownload(UpdateDownloadFailure::Network);

@@ -267,14 +267,19 @@ TEST_F(UpdateCheck, ARedirectToAnotherOriginIsNotFollowed)
     update.setRelease(release("8.2.0", "SUPPORTED"));
     const std::string path = "/v1/clients/" + kClientId + "/check-for-update";
 
-    cloud.queueFault("POST", kRoute, TestCloudFault::redirectTo(other.baseUrl() + path));
-    QSignalSpy failed(manager.get(), &VCM::on_updateResponseFailed);
-    QSignalSpy received(manager.get(), &VCM::on_updateResponseReceived);
-    EXPECT_EQ(check(), -1);
-    EXPECT_TRUE(other.requests().empty()) << "the other origin was asked";
-    EXPECT_EQ(failed.count(), 1);
-    EXPECT_EQ(received.count(), 0);
-    EXPECT_EQ(checks().size(), 1u);
+    // 307 keeps the method, so a followed redirect would read the other's "{}".
+    for (const int status : {302, 307}) {
+        SCOPED_TRACE(status);
+        cloud.clearRequests();
+        cloud.queueFault("POST", kRoute, TestCloudFault::redirectTo(other.baseUrl() + path, status));
+        QSignalSpy failed(manager.get(), &VCM::on_updateResponseFailed);
+        QSignalSpy received(manager.get(), &VCM::on_updateResponseReceived);
+        EXPECT_EQ(check(), -1);
+        EXPECT_TRUE(other.requests().empty()) << "the other origin was asked";
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(received.count(), 0);
+        EXPECT_EQ(checks().size(), 1u);
+    }
 
     cloud.queueFault("POST", kRoute, TestCloudFault::redirectTo(cloud.baseUrl() + path, 307));
     EXPECT_EQ(check(), 4);

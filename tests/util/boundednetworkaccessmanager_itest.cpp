@@ -78,8 +78,7 @@ TEST_F(BoundedAnswers, AnAnswerPastItsBoundOrDeadlineIsCutAndTheNextGoesOn)
         {"at the bound", TestCloudFault::delayed(std::chrono::milliseconds(0)), 0, QNetworkReply::NoError, Cut::None},
         {"announced past the bound", TestCloudFault::oversizedBody(kLimitBytes + 3), 0,
          QNetworkReply::OperationCanceledError, Cut::TooLarge},
-        {"endless, no length", TestCloudFault::endlessBody(), 0, QNetworkReply::OperationCanceledError,
-         Cut::TooLarge},
+        {"endless, no length", TestCloudFault::endlessBody(), 0, QNetworkReply::OperationCanceledError, Cut::TooLarge},
         {"never whole", TestCloudFault::stalledBody(), 300, QNetworkReply::OperationCanceledError, Cut::Deadline},
     };
     for (const auto &row : rows) {

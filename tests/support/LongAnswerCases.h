@@ -39,12 +39,16 @@ inline std::vector<LongAnswerCase> longAnswerCases()
     };
 }
 
-inline std::unique_ptr<ProcessMemoryWatch> watchMemoryDroppingConnectionsOf(testcloud::TestCloud &cloud)
+// The memory of the process `pid` (0: this one).
+inline std::unique_ptr<ProcessMemoryWatch> watchMemoryDroppingConnectionsOf(testcloud::TestCloud &cloud, qint64 pid = 0)
 {
-    return std::make_unique<ProcessMemoryWatch>(LONG_ANSWER_SAFETY_LIMIT_BYTES, [&cloud] {
-        cloud.setAway(true);
-        cloud.setAway(false);
-    });
+    return std::make_unique<ProcessMemoryWatch>(
+        LONG_ANSWER_SAFETY_LIMIT_BYTES,
+        [&cloud] {
+            cloud.setAway(true);
+            cloud.setAway(false);
+        },
+        pid);
 }
 
 // Prints the figure and returns the peak growth.

@@ -4,14 +4,41 @@
 #include <QList>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
-constexpr int kPollMs = 10;
+constexpr std::chrono::milliseconds kPollInterval(10);
 
-qint64 statusKilobytes(const QByteArray &field)
+} // namespace
+
+ProcessMemoryWatch::ProcessMemoryWatch(qint64 safetyLimitBytes, std::function<void()> pastSafetyLimit, qint64 pid)
+    : m_procFolder(pid > 0 ? QStringLiteral("/proc/%1/").arg(pid) : QStringLiteral("/proc/self/"))
+    , m_safetyLimitBytes(safetyLimitBytes)
+    , m_pastSafetyLimit(std::move(pastSafetyLimit))
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    // Writing 5 resets the high-water mark to the memory resident now.
+    QFile clearRefs(m_procFolder + QStringLiteral("clear_refs"));
+    m_peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+    clearRefs.close();
+    m_startBytes = residentBytes();
+    m_polledPeakBytes = m_startBytes;
+    m_thread = std::thread([this] { watch(); });
+}
+
+ProcessMemoryWatch::~ProcessMemoryWatch()
+{
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stop = true;
+    }
+    m_stopWake.notify_all();
+    m_thread.join();
+}
+
+qint64 ProcessMemoryWatch::statusBytes(const QByteArray &field) const
+{
+    QFile status(m_procFolder + QStringLiteral("status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -23,42 +50,31 @@ qint64 statusKilobytes(const QByteArray &field)
     return -1;
 }
 
-} // namespace
-
-ProcessMemoryWatch::ProcessMemoryWatch(qint64 safetyLimitBytes, std::function<void()> pastSafetyLimit)
-    : m_safetyLimitBytes(safetyLimitBytes)
-    , m_pastSafetyLimit(std::move(pastSafetyLimit))
+qint64 ProcessMemoryWatch::residentBytes() const
 {
-    // Writing 5 resets the high-water mark to the memory resident now.
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    m_peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-    m_startBytes = residentBytes();
-    m_polledPeakBytes = m_startBytes;
-    QObject::connect(&m_poll, &QTimer::timeout, [this] { check(); });
-    m_poll.start(kPollMs);
+    return statusBytes("VmRSS");
 }
 
-qint64 ProcessMemoryWatch::residentBytes()
+qint64 ProcessMemoryWatch::peakResidentBytes() const
 {
-    return statusKilobytes("VmRSS");
-}
-
-qint64 ProcessMemoryWatch::peakResidentBytes()
-{
-    return statusKilobytes("VmHWM");
+    return statusBytes("VmHWM");
 }
 
 qint64 ProcessMemoryWatch::peakGrowthBytes() const
 {
-    const qint64 peak = std::max(m_polledPeakBytes, m_peakReset ? peakResidentBytes() : residentBytes());
-    return peak - m_startBytes;
+    const qint64 now = m_peakReset ? peakResidentBytes() : residentBytes();
+    return std::max(m_polledPeakBytes.load(), now) - m_startBytes;
 }
 
-void ProcessMemoryWatch::check()
+void ProcessMemoryWatch::watch()
 {
-    m_polledPeakBytes = std::max(m_polledPeakBytes, residentBytes());
-    if (m_safetyLimitBytes > 0 && m_pastSafetyLimit && m_polledPeakBytes - m_startBytes > m_safetyLimitBytes) {
-        m_pastSafetyLimit();
-        m_pastSafetyLimit = nullptr;
+    std::unique_lock lock(m_stopMutex);
+    while (!m_stopWake.wait_for(lock, kPollInterval, [this] { return m_stop; })) {
+        const qint64 peak = std::max(m_polledPeakBytes.load(), residentBytes());
+        m_polledPeakBytes = peak;
+        if (m_safetyLimitBytes > 0 && m_pastSafetyLimit && peak - m_startBytes > m_safetyLimitBytes) {
+            m_pastSafetyLimit();
+            m_pastSafetyLimit = nullptr;
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "api/ICloudMainWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
@@ -95,7 +96,7 @@ void SendEventAmplitudeThread::postRequest()
     const QJsonDocument requestDoc(m_requestJson);
     const QByteArray requestBody = requestDoc.toJson(QJsonDocument::Compact);
 
-    m_networkAccessManager = new QNetworkAccessManager();
+    m_networkAccessManager = new BoundedNetworkAccessManager();
     m_request = new QNetworkRequest(url);
     m_request->setTransferTimeout(m_transferTimeoutMs);
     qCDebug(qxCategory).noquote() << "Amplitude event url:" << scrubbedUrl(url);

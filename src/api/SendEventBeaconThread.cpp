@@ -4,6 +4,7 @@
 #include "api/globalLogText.h"
 #include "api/IToolbarEventSink.h"
 #include "api/ICloudMainWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 #include "util/OutsideText.h"
@@ -57,7 +58,7 @@ SendEventBeaconThread::SendEventBeaconThread(int logType, QString identification
     , m_questionId(std::move(questionId))
     , m_controller(controller)
     , m_vellManager(ICloudMainWindow::registeredConnectionManager())
-    , m_networkAccessManager(new QNetworkAccessManager(this))
+    , m_networkAccessManager(new BoundedNetworkAccessManager(this))
 {
 }
 

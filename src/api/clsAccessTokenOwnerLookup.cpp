@@ -2,6 +2,7 @@
 
 #include "api/ICloudMainWindow.h"
 #include "api/clsVellConnectionManager.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/qxlog.h"
 
 #include <QJsonDocument>
@@ -30,7 +31,7 @@ constexpr qint64 kMaxProfileBytes = 64 * 1024;
 
 clsAccessTokenOwnerLookup::clsAccessTokenOwnerLookup(QObject *parent)
     : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
+    , m_manager(new BoundedNetworkAccessManager(this))
 {
 }
 

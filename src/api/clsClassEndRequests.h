@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/BoundedNetworkAccessManager.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -134,7 +136,7 @@ private:
 
     QString m_courseId;
     QString m_meetingId;
-    QNetworkAccessManager m_networkManager;
+    BoundedNetworkAccessManager m_networkManager;
     std::vector<std::unique_ptr<Request>> m_requests;
     QTimer m_retryTimer;
     int m_retryDelayFirstMs = RETRY_DELAY_FIRST_MS;

@@ -16,6 +16,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/IToolbarEventSink.h"
 #include "api/clsToolbarSinkGate.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUuid.h"
@@ -554,7 +555,7 @@ void W::handleRunTask()
         return;
     }
 
-    m_networkManager = new QNetworkAccessManager(this);
+    m_networkManager = new BoundedNetworkAccessManager(this);
 
     if (connectionState() <= 0) {
         qCDebug(qxCategory) << "Waiting for connection, mgr=" << m_networkManager;

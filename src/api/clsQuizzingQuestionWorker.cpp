@@ -16,6 +16,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "config/globalStdznApi.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/qxlog.h"
 #include "util/OutsideText.h"
 
@@ -123,7 +124,7 @@ void QW::handleRunTask()
         return;
     }
 
-    m_networkManager = new QNetworkAccessManager(this);
+    m_networkManager = new BoundedNetworkAccessManager(this);
 
     if (connectionState() <= 0)
         qCDebug(qxCategory) << "Waiting for connection, mgr=" << m_networkManager;

@@ -8,6 +8,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "api/ICloudMainWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 #include "util/OutsideText.h"
@@ -192,21 +193,21 @@ clsVellClassInfo::clsVellClassInfo(QObject *parent)
     m_networkTimer->setInterval(NETWORK_TIMEOUT_SECONDS * 1000);
     connect(m_networkTimer, &QTimer::timeout, this, &clsVellClassInfo::handleNetworkTimeout);
 
-    m_userProfileManager = new QNetworkAccessManager(this);
+    m_userProfileManager = new BoundedNetworkAccessManager(this);
     connect(m_userProfileManager, &QNetworkAccessManager::finished, this, &clsVellClassInfo::handleUserProfileComplete);
-    m_classInfoManager = new QNetworkAccessManager(this);
+    m_classInfoManager = new BoundedNetworkAccessManager(this);
     connect(m_classInfoManager, &QNetworkAccessManager::finished, this, &clsVellClassInfo::handleClassInfoComplete);
-    m_classStatusManager = new QNetworkAccessManager(this);
+    m_classStatusManager = new BoundedNetworkAccessManager(this);
     connect(m_classStatusManager, &QNetworkAccessManager::finished, this, &clsVellClassInfo::handleClassStatusComplete);
-    m_groupsCountManager = new QNetworkAccessManager(this);
+    m_groupsCountManager = new BoundedNetworkAccessManager(this);
     connect(m_groupsCountManager, &QNetworkAccessManager::finished, this,
             &clsVellClassInfo::handleClassGroupsCountComplete);
-    m_pusherClusterManager = new QNetworkAccessManager(this);
+    m_pusherClusterManager = new BoundedNetworkAccessManager(this);
     connect(m_pusherClusterManager, &QNetworkAccessManager::finished, this,
             &clsVellClassInfo::handlePusherClusterComplete);
     connect(this, &clsVellClassInfo::on_receivedPusherChannelAuth, this,
             &clsVellClassInfo::handlePusherChannelSubscribe);
-    m_excludeWordsManager = new QNetworkAccessManager(this);
+    m_excludeWordsManager = new BoundedNetworkAccessManager(this);
     connect(m_excludeWordsManager, &QNetworkAccessManager::finished, this,
             &clsVellClassInfo::handleExcludeWordsComplete);
 

@@ -8,6 +8,7 @@
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/clsWebLoginAccessToken.h"
 #include "util/postGatedCall.h"
@@ -252,7 +253,7 @@ QString clsVellClassInfo::handlePusherChannelAuthRequest(QString socketId)
     logRequest(function, request, body);
 
     delete m_pusherChannelAuthManager;
-    m_pusherChannelAuthManager = new QNetworkAccessManager();
+    m_pusherChannelAuthManager = new BoundedNetworkAccessManager();
 
     return postAndWait(
         function, this, m_pusherChannelAuthManager, request, body,
@@ -268,7 +269,7 @@ QString clsVellClassInfo::handleNonSharedPusherChannelAuthRequest(QString socket
         return QString();
 
     if (!m_nonSharedPusherChannelAuthManager) {
-        m_nonSharedPusherChannelAuthManager = new QNetworkAccessManager();
+        m_nonSharedPusherChannelAuthManager = new BoundedNetworkAccessManager();
         connect(m_nonSharedPusherChannelAuthManager, &QNetworkAccessManager::sslErrors, this,
                 &clsVellClassInfo::handleNonSharedPusherChannelAuthSSLErrors);
         qCDebug(qxCategory).noquote() << function << "new - m_nonSharedPusherChannelAuthManager="

@@ -2,6 +2,7 @@
 
 #include "api/globalLogText.h"
 #include "config/QuorixVariables.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/qxlog.h"
 #include "util/OutsideText.h"
 
@@ -61,7 +62,7 @@ VCM::clsVellConnectionManager(QuorixVariables *variables, QObject *parent)
     // The update check's timer, loop and manager.
     initUpdateCheck();
 
-    m_manager = new QNetworkAccessManager();
+    m_manager = new BoundedNetworkAccessManager();
 
     const QString version = m_quorixVariables ? m_quorixVariables->versionString : QString();
     const QString build = m_quorixVariables ? m_quorixVariables->BuildNumber : QString();

@@ -1,5 +1,6 @@
 #include "api/clsVellConnectionManager.h"
 #include "config/QuorixVariables.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/qxlog.h"
 #include "util/OutsideText.h"
 
@@ -116,7 +117,7 @@ void VCM::initUpdateCheck()
 {
     // No parent: the destructor deletes it after disconnecting, so no reply
     // in flight calls back into a half-destroyed object.
-    m_updateInfoManager = new QNetworkAccessManager();
+    m_updateInfoManager = new BoundedNetworkAccessManager();
     connect(m_updateInfoManager, &QNetworkAccessManager::finished, this, &VCM::handleUpdateReplyFinished);
 
     m_updateTimer = new QTimer(this);

@@ -142,6 +142,10 @@ clsVellCourseSession::clsVellCourseSession(IToolbarEventSink *toolbar, QString u
     m_socketOpenTimer.setInterval(SOCKET_OPEN_TIMEOUT_MS);
     m_socketOpenTimer.setSingleShot(true);
 
+    // A session message is a small document: one past a document's bound
+    // closes the socket, which is then a lost one, before it is held whole.
+    m_webSocket.setMaxAllowedIncomingFrameSize(quint64(BoundedNetworkAccessManager::DEFAULT_ANSWER_LIMIT_BYTES));
+    m_webSocket.setMaxAllowedIncomingMessageSize(quint64(BoundedNetworkAccessManager::DEFAULT_ANSWER_LIMIT_BYTES));
     connect(&m_webSocket, &QWebSocket::binaryMessageReceived, this,
             &clsVellCourseSession::onHandleBinaryMessageReceived);
     connect(&m_webSocket, &QWebSocket::connected, this, &clsVellCourseSession::onHandleSocketConnected);

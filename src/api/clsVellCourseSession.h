@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/AnswerBody.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/ConfidenceRatingSummaryBody.h"
 #include "api/IToolbarEventSink.h"
 #include "api/clsClassEndRequests.h"
@@ -739,13 +740,13 @@ private:
     QString m_classSessionId;
     QString m_attendanceId;
     QWebSocket m_webSocket;
-    QNetworkAccessManager m_networkManager;
+    BoundedNetworkAccessManager m_networkManager;
     QTimer m_heartbeatTimer;
     QTimer m_socketOpenTimer;
     int m_socketErrorCount = 0;
     bool m_socketRefusedByTheCloud = false;
-    QNetworkAccessManager m_otherNetworkManager;
-    QNetworkAccessManager m_auxNetworkManager;
+    BoundedNetworkAccessManager m_otherNetworkManager;
+    BoundedNetworkAccessManager m_auxNetworkManager;
     qint64 m_pingCount = 0;
     qint64 m_pongCount = 0;
     qint64 m_pongsSinceLastPing = 0;

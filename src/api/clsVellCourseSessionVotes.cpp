@@ -10,6 +10,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellSocketJsonParser.h"
 #include "api/globalLogText.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/clsThreadHandOff.h"
 #include "util/qxlog.h"
@@ -121,7 +122,7 @@ struct clsVellCourseSession::VoteCollectionRun
 class clsVellCourseSession::VoteFetcher : public QObject
 {
 public:
-    QNetworkAccessManager manager{this};
+    BoundedNetworkAccessManager manager{this};
     QEventLoop *wait = nullptr;
     QPointer<QNetworkReply> reply;
     bool stopped = false;

@@ -4,6 +4,7 @@
 #include "checkforupdate/IUpdater.h"
 #include "checkforupdate/UpdaterGUI.h"
 #include "config/QuorixVariables.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/OutsideText.h"
 #include "util/qxlog.h"
@@ -22,7 +23,7 @@ UpdateDownloadManager::UpdateDownloadManager(IUpdater *updater, QuorixVariables 
     , m_updater(updater)
     , m_variables(variables)
 {
-    m_manager = new QNetworkAccessManager(this);
+    m_manager = new BoundedNetworkAccessManager(this);
     // The package is written into the folder that holds the bundle, which
     // m_workingFolder (".") names once that folder is current.
     IMainWindow::getWorkingFolderPath();
@@ -63,6 +64,8 @@ void UpdateDownloadManager::startDownloadUpdate()
     request.setRawHeader(QByteArrayLiteral("User-Agent"), userAgent);
     // Never follow a redirect from https to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    BoundedNetworkAccessManager::setAnswerLimit(request, m_maxPackageBytes);
+    BoundedNetworkAccessManager::setAnswerDeadline(request, m_downloadDeadlineMs);
     qCDebug(qxCategory).noquote() << "url=" << clsVellLogScrubber::FilterOutSecurityInfo(url.toString());
     qCDebug(qxCategory).noquote() << "userAgentHeaderValue=" << QString::fromLocal8Bit(userAgent);
 
@@ -105,6 +108,12 @@ void UpdateDownloadManager::error(QNetworkReply::NetworkError networkError)
     const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError);
     qCDebug(qxCategory).noquote() << "error in download:"
                                   << (name ? QString::fromLatin1(name) : QString::number(networkError));
+    // Cut past the allowed size: abandoned as a package found too large.
+    if (BoundedNetworkAccessManager::cutOf(m_reply) == BoundedNetworkAccessManager::Cut::TooLarge) {
+        logPackageTooLarge();
+        abandonPackage(UpdateDownloadFailure::NoPackage);
+        return;
+    }
     endFailedDownload(UpdateDownloadFailure::Network);
 }
 
@@ -159,9 +168,11 @@ bool UpdateDownloadManager::storePackageBytes(QNetworkReply *reply, UpdateDownlo
 {
     *failure = UpdateDownloadFailure::NotSaved;
     const QString packageName = m_updater ? m_updater->getPackageName() : QString();
-    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    if (announced > m_maxPackageBytes || m_packageBytes + reply->bytesAvailable() > m_maxPackageBytes) {
-        qCDebug(qxCategory).noquote() << "package larger than" << m_maxPackageBytes << "bytes, not kept";
+    // A longer announced length never gets here: the manager cuts the reply
+    // at its headers. What the file and the reply hold together is this
+    // download's own count.
+    if (m_packageBytes + reply->bytesAvailable() > m_maxPackageBytes) {
+        logPackageTooLarge();
         *failure = UpdateDownloadFailure::NoPackage;
         return false;
     }
@@ -179,6 +190,11 @@ bool UpdateDownloadManager::storePackageBytes(QNetworkReply *reply, UpdateDownlo
     }
     m_packageBytes += chunk.size();
     return true;
+}
+
+void UpdateDownloadManager::logPackageTooLarge() const
+{
+    qCDebug(qxCategory).noquote() << "package larger than" << m_maxPackageBytes << "bytes, not kept";
 }
 
 void UpdateDownloadManager::abandonPackage(UpdateDownloadFailure failure)

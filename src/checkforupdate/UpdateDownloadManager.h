@@ -29,6 +29,8 @@ class UpdateDownloadManager : public QObject
 public:
     // Largest package accepted; a release package is a small fraction of it.
     static constexpr qint64 MAX_PACKAGE_BYTES = Q_INT64_C(1073741824);
+    // Longest a whole download may take, however steadily its bytes come.
+    static constexpr int PACKAGE_DOWNLOAD_DEADLINE_MS = 60 * 60 * 1000;
 
     UpdateDownloadManager(IUpdater *updater, QuorixVariables *variables, QObject *parent = nullptr);
     ~UpdateDownloadManager() override;
@@ -39,6 +41,7 @@ public:
     virtual void abortDownload();
     virtual void setViewReference(UpdaterGUI *view);
     void setMaxPackageBytes(qint64 bytes) { m_maxPackageBytes = bytes; }
+    void setDownloadDeadline(int ms) { m_downloadDeadlineMs = ms; }
 
 protected slots:
     void downloadFinished(QNetworkReply *data);
@@ -57,6 +60,7 @@ protected:
     bool openPackageFile(const QString &packageName);
     // Ends a download whose package cannot be kept: nothing of it stays.
     void abandonPackage(UpdateDownloadFailure failure);
+    void logPackageTooLarge() const;
 
     QDir m_workingFolder;
     IUpdater *m_updater = nullptr;
@@ -70,4 +74,5 @@ protected:
     std::unique_ptr<QSaveFile> m_package;
     qint64 m_packageBytes = 0;
     qint64 m_maxPackageBytes = MAX_PACKAGE_BYTES;
+    int m_downloadDeadlineMs = PACKAGE_DOWNLOAD_DEADLINE_MS;
 };

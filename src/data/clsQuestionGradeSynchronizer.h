@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/BoundedNetworkAccessManager.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
@@ -95,7 +97,7 @@ public:
     // has gone writes nothing back.
     clsQuestionResults *question() const;
 
-    QNetworkAccessManager m_networkManager;
+    BoundedNetworkAccessManager m_networkManager;
     clsQuestionGrade *m_grade = nullptr;
     clsQuestionResults *m_questionResults = nullptr;
     int m_referenceIndex = 0;

@@ -2,6 +2,8 @@
 // Ships critical and fatal log messages as JSON records to the log-collection
 // service, one POST per message, at most MAX_MESSAGES per run.
 
+#include "util/BoundedNetworkAccessManager.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QMutex>
@@ -66,7 +68,7 @@ private:
     QByteArray scrubbed(QByteArray bytes) const;
     QString endpointWithoutToken() const;
 
-    QNetworkAccessManager m_networkManager;
+    BoundedNetworkAccessManager m_networkManager;
     QString m_endpoint;
     QJsonArray m_tags;
     QFile m_localCopy;

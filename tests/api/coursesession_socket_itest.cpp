@@ -498,6 +498,23 @@ TEST_F(CourseSessionSocketTest, LostSocketStopsTheSessionAndFlagsTheToolbar)
     }
 }
 
+// A session message past a document's bound, sound but for its length, is
+// never handed on: the socket closes and the session is told it lost it.
+TEST_F(CourseSessionSocketTest, AMessagePastItsBoundClosesTheSocketAsALostOne)
+{
+    ASSERT_TRUE(startRig(false));
+    std::unique_ptr<SessionSignals> spies;
+    clsVellCourseSession *session = connectedSession(spies, false, false, kShortHeartbeatMs);
+    const std::string body = R"({"userId":"u-1","firstName":"Ada"})" + std::string(20u * 1024 * 1024, ' ') + "\n";
+    ASSERT_EQ(sessionSocket.pushBinary(TestCloudSessionSocket::message({"classSessionJoin"}, body)), 1u);
+
+    ASSERT_TRUE(spies->waitForStartStop(0));
+    EXPECT_EQ(spies->startStopValues(), (QList<int>{1, 0}));
+    EXPECT_TRUE(rig.toolbar->waitForCalls(QStringLiteral("setNetworkErrorDuringPolling"), 1, kWaitMs));
+    EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("addWebSocketBinaryMessageIntoQueue")), 0);
+    dispose(session);
+}
+
 TEST_F(CourseSessionSocketTest, UntrustedCertificateFailsTheTlsHandshake)
 {
     // Plain start: the test CA is not trusted; the socket goes to the TLS port.

@@ -1,6 +1,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "config/QuorixVariables.h"
 #include "support/LogCapture.h"
+#include "support/LongAnswerCases.h"
 #include "support/UpdateCheckAim.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudUpdate.h"
@@ -229,6 +230,62 @@ TEST_F(UpdateCheck, ServerThatNeverAnswersTimesOut)
     EXPECT_EQ(check(), -1);
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Network connection timed out"));
+}
+
+// An answer that never ends, or one longer than a JSON document's bound (its
+// padding keeps it a newer release's document), fails the check as a failed
+// check is told, memory stays within tens of megabytes of where it was, and
+// the next check goes on as usual.
+TEST_F(UpdateCheck, AnEndlessOrOversizedAnswerFailsTheCheckAndMemoryStaysBounded)
+{
+    update.setRelease(release("8.2.0", "SUPPORTED"));
+    for (const LongAnswerCase &row : longAnswerCases()) {
+        SCOPED_TRACE(row.name);
+        cloud.queueFault("POST", kRoute, row.fault);
+        QSignalSpy failed(manager.get(), &VCM::on_updateResponseFailed);
+        QSignalSpy received(manager.get(), &VCM::on_updateResponseReceived);
+        const auto memory = watchMemoryDroppingConnectionsOf(cloud);
+        EXPECT_EQ(check(), -1);
+        EXPECT_LT(reportGrowth("update check", row, *memory), LONG_ANSWER_GROWTH_BOUND_BYTES);
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(received.count(), 0);
+
+        EXPECT_EQ(check(), 4) << "the next check reads its answer";
+    }
+}
+
+// A redirect to another origin (another port of the loopback) is not
+// followed: the other host gets nothing and the check fails as told. A
+// redirect on the same origin is followed.
+TEST_F(UpdateCheck, ARedirectToAnotherOriginIsNotFollowed)
+{
+    TestCloud other;
+    TestCloudUpdate otherUpdate{kClientId};
+    otherUpdate.install(other.router(), other.auth());
+    otherUpdate.setReply(TestCloudReply::json(200, "{}"));
+    ASSERT_TRUE(other.start()) << other.lastError();
+    update.setRelease(release("8.2.0", "SUPPORTED"));
+    const std::string path = "/v1/clients/" + kClientId + "/check-for-update";
+
+    // 307 keeps the method, so a followed redirect would read the other's "{}".
+    for (const int status : {302, 307}) {
+        SCOPED_TRACE(status);
+        cloud.clearRequests();
+        cloud.queueFault("POST", kRoute, TestCloudFault::redirectTo(other.baseUrl() + path, status));
+        QSignalSpy failed(manager.get(), &VCM::on_updateResponseFailed);
+        QSignalSpy received(manager.get(), &VCM::on_updateResponseReceived);
+        EXPECT_EQ(check(), -1);
+        EXPECT_TRUE(other.requests().empty()) << "the other origin was asked";
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(received.count(), 0);
+        EXPECT_EQ(checks().size(), 1u);
+    }
+
+    cloud.queueFault("POST", kRoute, TestCloudFault::redirectTo(cloud.baseUrl() + path, 307));
+    EXPECT_EQ(check(), 4);
+    EXPECT_EQ(checks().size(), 3u) << "the same origin's redirect was followed";
+    EXPECT_TRUE(other.requests().empty());
+    other.stop();
 }
 
 // A finished reply without a body leaves the wait to the time-out.

@@ -590,6 +590,21 @@ protected:
         return toolbarOnTop(shot);
     }
 
+    // The demo class started with a poll running whose first phone answer
+    // the toolbar counts: the poll's question id, and the toolbar's window
+    // in `toolbar`; empty on failure.
+    std::string startAPollCountingOneAnswer(QString &toolbar)
+    {
+        toolbar = startClass("01-toolbar");
+        if (toolbar.isEmpty())
+            return {};
+        const std::string questionId = startPoll(toolbar, classbar::kPolling);
+        if (questionId.empty() || !answerPoll(questionId, {"A"}, {}))
+            return {};
+        waitForCount(toolbar, 1);
+        return questionId;
+    }
+
     // The demo class started, a poll answered, the application killed during
     // it and the class resumed after the next start, with its poll
     // (`questionId`) running and its toolbar back on the main row. The

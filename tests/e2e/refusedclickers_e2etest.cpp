@@ -23,12 +23,9 @@ using testcloud::TestCloudClicker;
 // eight and posts them together once it is back.
 TEST_F(E2e, ClickersRefusedAtTheFrontOfAnUploadHoldNoOtherVoteBack)
 {
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    QString toolbar;
+    const std::string questionId = startAPollCountingOneAnswer(toolbar);
     ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"A"}, {}));
-    waitForCount(toolbar, 1);
 
     step("eight clickers vote while the cloud is away; it refuses the first four's votes");
     std::vector<basesim::RemoteId> clickers;

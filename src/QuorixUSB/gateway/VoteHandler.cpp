@@ -6,6 +6,7 @@
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "api/clsVellEndpointTable.h"
 #include "api/clsVellLogScrubber.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/qxlog.h"
 
 #include <QCoreApplication>
@@ -348,7 +349,7 @@ void VoteHandler::run()
 {
     // Network objects live in this thread; their signals are handled here
     // too, so an upload never waits for the application's thread.
-    m_manager = std::make_unique<QNetworkAccessManager>();
+    m_manager = std::make_unique<BoundedNetworkAccessManager>();
     m_waitLoop = std::make_unique<QEventLoop>();
     m_requestTimer = std::make_unique<QTimer>();
     m_requestTimer->setSingleShot(true);

@@ -4,6 +4,7 @@
 #include "api/globalJsonKey.h"
 #include "api/globalLogText.h"
 #include "api/ICloudMainWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 #include "util/OutsideText.h"
@@ -63,7 +64,7 @@ QString periodText(const QJsonObject &object, const QString &key)
 
 clsVellReactions::clsVellReactions()
     : QObject(nullptr)
-    , m_networkAccessManager(new QNetworkAccessManager(this))
+    , m_networkAccessManager(new BoundedNetworkAccessManager(this))
 {
     qCDebug(qxCategory) << "clsVellReactions created";
 }

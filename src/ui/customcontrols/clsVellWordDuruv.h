@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "data/clsWordDuruvInput.h"
+#include "util/BoundedNetworkAccessManager.h"
 
 class QNetworkReply;
 class QPaintEvent;
@@ -110,7 +111,7 @@ private:
     QPointer<const clsExcludedWordMap> m_excludedWordMap;
     QByteArray m_imageBytes;
     int m_droppedWords = 0;
-    QNetworkAccessManager m_networkManager;
+    BoundedNetworkAccessManager m_networkManager;
     QPixmap m_image;
     mutable QMutex m_mutex;
     clsSvgActionButton *m_refreshButton = nullptr;

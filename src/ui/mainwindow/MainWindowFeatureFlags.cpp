@@ -9,6 +9,7 @@
 #include "featureflags/ReadFeatureFlags.h"
 #include "featureflags/RolloutUser.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/qxlog.h"
 
 #include <QJsonArray>
@@ -143,7 +144,7 @@ void MainWindow::initFeatureFlags()
 void MainWindow::initFeatureFlagsContinue()
 {
     if (!m_profileNetworkManager) {
-        m_profileNetworkManager = new QNetworkAccessManager(this);
+        m_profileNetworkManager = new BoundedNetworkAccessManager(this);
         connect(m_profileNetworkManager, &QNetworkAccessManager::finished, this,
                 &MainWindow::handleUserProfileComplete);
     }

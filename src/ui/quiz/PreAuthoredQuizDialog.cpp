@@ -11,6 +11,7 @@
 #include "ui/quiz/TableModel.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "api/ICloudMainWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -113,7 +114,7 @@ PreAuthoredQuizDialog::PreAuthoredQuizDialog(IMainToolbarWindow *toolbar, IQuick
     for (const QQmlError &error : m_quickWidget->errors())
         qCDebug(qxCategory).noquote() << Q_FUNC_INFO << error.toString();
 
-    m_networkManager = new QNetworkAccessManager(this);
+    m_networkManager = new BoundedNetworkAccessManager(this);
     connect(m_networkManager, &QNetworkAccessManager::finished, this,
             &PreAuthoredQuizDialog::handleCoursePreAuthoredQuizRequestComplete);
 

@@ -5,6 +5,7 @@
 #include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "api/ICloudMainWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -75,7 +76,7 @@ double quickStartQuizPoints(const QString &text)
 } // namespace
 
 QuickStartQuizCore::QuickStartQuizCore(const char *context, QWidget *window, IMainToolbarWindow *toolbar)
-    : m_networkManager(new QNetworkAccessManager(window))
+    : m_networkManager(new BoundedNetworkAccessManager(window))
     , m_context(context)
     , m_window(window)
     , m_toolbar(toolbar)

@@ -5,6 +5,7 @@
 #include "ui/quiz/QuizFieldText.h"
 #include "ui/quiz/QuizQNumValidator.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -36,7 +37,7 @@ QuizFormRules::QuizFormRules(QWidget *form, const char *context, IMainToolbarWin
     // The fields are read with the dot as decimal separator; the validator
     // must admit the same notation.
     m_pointsValidator->setLocale(QLocale::c());
-    m_networkAccessManager = new QNetworkAccessManager(form);
+    m_networkAccessManager = new BoundedNetworkAccessManager(form);
 }
 
 void QuizFormRules::attachFields(const Fields &fields)

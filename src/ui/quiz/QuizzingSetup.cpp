@@ -28,6 +28,7 @@
 #include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "api/ICloudMainWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -162,7 +163,7 @@ QuizzingSetup::QuizzingSetup(IDesignStyle *designStyle, IMainToolbarWindow *tool
     points->setNotation(QDoubleValidator::StandardNotation);
     ui->pointsPerQ->setValidator(points);
 
-    m_networkManager = new QNetworkAccessManager(this);
+    m_networkManager = new BoundedNetworkAccessManager(this);
 
     connect(ui->numberQ, &QLineEdit::textChanged, this, &QuizzingSetup::numOfQuestionsChanged);
     connect(ui->numberQ, &QLineEdit::editingFinished, this, &QuizzingSetup::handleEditingFinished);

@@ -36,6 +36,7 @@
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/clsWindowPlacementValidator.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -483,7 +484,7 @@ void MovingReactionDialog::handleStartRetrieveImages()
     if (m_reactionsImageUrlList.isEmpty())
         return;
     if (!m_imageNetworkAccessManager)
-        setImageNetworkAccessManager(new QNetworkAccessManager(this));
+        setImageNetworkAccessManager(new BoundedNetworkAccessManager(this));
     requestImageAtIndex();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/results/IQuestionImageOwner.h"
 #include "ui/results/clsVellQuestionListView.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/EncodedPixmap.h"
 #include "util/qxlog.h"
 
@@ -109,7 +110,7 @@ void clsQuestionImageDownloader::sendImageRequest(clsQuestionResults *question, 
         return;
     }
     if (!m_imageNetworkManager) {
-        m_imageNetworkManager = new QNetworkAccessManager(this);
+        m_imageNetworkManager = new BoundedNetworkAccessManager(this);
         connect(m_imageNetworkManager, &QNetworkAccessManager::finished, this,
                 &clsQuestionImageDownloader::handleImageNetworkRequestCompleted);
     }

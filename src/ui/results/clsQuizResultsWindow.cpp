@@ -21,6 +21,7 @@
 #include "ui/results/clsResultsWindow.h"
 #include "ui/results/clsResultsWindowFrame.h"
 #include "ui/results/clsVellQuestionListView.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/qxlog.h"
 
 namespace {
@@ -152,7 +153,7 @@ void clsQuizResultsWindow::build()
 
     updateLayout(sizeHint());
 
-    m_networkManager = new QNetworkAccessManager(this);
+    m_networkManager = new BoundedNetworkAccessManager(this);
     connect(m_networkManager, &QNetworkAccessManager::finished, this,
             &clsQuizResultsWindow::handleNetworkRequestCompleted);
     connect(m_shareCheckBox, &QCheckBox::toggled, this, &clsQuizResultsWindow::handleQuizShare);

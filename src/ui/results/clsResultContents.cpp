@@ -17,6 +17,7 @@
 #include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "ui/results/IResultContentsOwner.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -164,11 +165,11 @@ clsResultContents::clsResultContents(QWidget *resultsWindow, QWidget *parent, bo
 
     // Layout and request managers.
     setLayout(m_layoutGrid);
-    m_networkManager = new QNetworkAccessManager(this);
+    m_networkManager = new BoundedNetworkAccessManager(this);
     connect(m_networkManager, &QNetworkAccessManager::finished, this,
             &clsResultContents::handleNetworkRequestCompleted);
     if (m_isQuiz) {
-        m_feedbackNetworkManager = new QNetworkAccessManager(this);
+        m_feedbackNetworkManager = new BoundedNetworkAccessManager(this);
         connect(m_feedbackNetworkManager, &QNetworkAccessManager::finished, this,
                 &clsResultContents::handleFeedbackNetworkRequestCompleted);
         m_dlgFeedbackRetry->setTitle(QStringLiteral("Feedback update failed"));

@@ -31,6 +31,7 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -166,7 +167,7 @@ clsResultsWindow::clsResultsWindow(QWidget *parent, int instance, clsResultsComp
 
     updateLayout(sizeHint());
 
-    m_networkManager = new QNetworkAccessManager(this);
+    m_networkManager = new BoundedNetworkAccessManager(this);
     m_imageDownloader = new clsQuestionImageDownloader(this, this);
     connect(m_imageDownloader, &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession, this,
             &clsResultsWindow::on_allQuestoinImagesDownloadedForResumedSession);

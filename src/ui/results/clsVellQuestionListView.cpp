@@ -19,6 +19,7 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "util/BoundedNetworkAccessManager.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -126,10 +127,10 @@ clsVellQuestionListView::clsVellQuestionListView(QWidget *parent, bool isQuiz, Q
 
     initializeColors();
 
-    m_quizUpdateNetworkManager = new QNetworkAccessManager(this);
+    m_quizUpdateNetworkManager = new BoundedNetworkAccessManager(this);
     connect(m_quizUpdateNetworkManager, &QNetworkAccessManager::finished, this,
             &clsVellQuestionListView::handleQuizUpdateNetworkRequestCompleted);
-    m_allQuestionsNetworkManager = new QNetworkAccessManager(this);
+    m_allQuestionsNetworkManager = new BoundedNetworkAccessManager(this);
     connect(m_allQuestionsNetworkManager, &QNetworkAccessManager::finished, this,
             &clsVellQuestionListView::handleGetAllQuestionsNetworkRequestCompleted);
 }

@@ -5,6 +5,7 @@
 
 #include "PollSessionFixture.h"
 #include "support/LogCapture.h"
+#include "support/LongAnswerCases.h"
 
 #include <QJsonDocument>
 #include <QPushButton>
@@ -398,6 +399,38 @@ TEST_F(PollSessionVotes, TimedOutFetchIsDroppedAndTheNextOneCounts)
         << "the event of the failed fetch is consumed all the same";
     EXPECT_EQ(loopTrace().mid(0, 6), (QStringList{"pass", "consume", "pass", "consume", "tally", "pass"}));
     EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")), 1);
+}
+
+// A tally answer that never ends, or one past a JSON document's bound (its
+// padding keeps it the question's tally), is cut: the fetch fails as a failed
+// fetch does, memory stays within tens of megabytes of where it was, and the
+// next tally counts. Only the answer's bound can end the first fetch here.
+TEST_F(PollSessionVotes, AnEndlessOrOversizedTallyIsCutAndTheNextOneCounts)
+{
+    for (const LongAnswerCase &row : longAnswerCases()) {
+        SCOPED_TRACE(row.name);
+        rig.cloud.clearRequests();
+        rig.toolbar->clearCalls();
+        const Poll poll = addPollInCloud();
+        rig.activities.addAnswer(s(poll.questionId), "student-1", "A");
+        clsVellCourseSession *session = newSession();
+        session->setVoteFetchTimeout(600000);
+        rig.cloud.queueFault("GET", kViewRoute, row.fault);
+        rig.toolbar->addAnswerEvents(2);
+        stopActivityAtPass(session, 4);
+        const auto memory = watchMemoryDroppingConnectionsOf(rig.cloud);
+
+        adopt(session, poll);
+        ASSERT_TRUE(waitForLoopEnd(session));
+        EXPECT_LT(reportGrowth("tally", row, *memory), LONG_ANSWER_GROWTH_BOUND_BYTES);
+        EXPECT_EQ(fetches().size(), 2u);
+        const auto queued = rig.toolbar->callsTo(QStringLiteral("addAnswerEventIntoQueue"));
+        ASSERT_EQ(queued.size(), 1) << "only the next tally counts";
+        const QJsonDocument cloudView = QJsonDocument::fromJson(
+            QByteArray::fromStdString(rig.activities.questionsViewDocument(s(poll.activityId), s(poll.questionId))));
+        EXPECT_EQ(queued.front().args.at(0).value<QJsonDocument>(), cloudView);
+        delete session;
+    }
 }
 
 // A question created while the previous loop waits on a stalled fetch: the

@@ -19,12 +19,14 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <deque>
 #include <condition_variable>
 #include <future>
+#include <limits>
 #include <map>
 #include <functional>
 #include <mutex>
@@ -57,8 +59,13 @@ constexpr std::uint32_t HEADER_LIMIT = 64u * 1024;
 // What goes out on the wire for one request.
 struct Outcome
 {
-    enum class Action { Reply, Stall, Drop };
+    enum class Action { Reply, Stall, Drop, Stream };
     Action action = Action::Reply;
+    // Stream: the reply's body, then `streamFiller` without end when `endless`,
+    // else spaces up to `streamBytes` in all.
+    bool endless = false;
+    std::string streamFiller;
+    std::size_t streamBytes = 0;
     std::chrono::milliseconds delay{0};
     TestCloudReply reply;
     // A request that reaches the cloud late: served (and recorded) after the delay.
@@ -309,6 +316,8 @@ private:
             return abort();
         case Outcome::Action::Stall:
             return stall();
+        case Outcome::Action::Stream:
+            return streamBody();
         case Outcome::Action::Reply:
             break;
         }
@@ -349,6 +358,67 @@ private:
                                  });
     }
 
+    // Status line and headers by hand: Beast's serializer would want the
+    // whole body, which here is endless or larger than worth holding.
+    void streamBody()
+    {
+        const TestCloudReply &reply = m_outcome.reply;
+        const auto status = static_cast<http::status>(reply.status);
+        std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + std::string(http::obsolete_reason(status))
+                           + "\r\nServer: quorix-testcloud\r\n";
+        if (!reply.contentType.empty())
+            head += "Content-Type: " + reply.contentType + "\r\n";
+        for (const auto &h : reply.headers)
+            head += h.first + ": " + h.second + "\r\n";
+        if (m_outcome.endless) {
+            head += "Transfer-Encoding: chunked\r\n\r\n";
+            head += chunk(reply.body);
+            std::string piece;
+            while (piece.size() < STREAM_PIECE_BYTES)
+                piece += m_outcome.streamFiller;
+            m_streamPiece = chunk(piece);
+            m_streamLeft = std::numeric_limits<std::size_t>::max();
+        } else {
+            const std::size_t total = std::max(m_outcome.streamBytes, reply.body.size());
+            head += "Content-Length: " + std::to_string(total) + "\r\n\r\n";
+            head += reply.body;
+            m_streamPiece.assign(STREAM_PIECE_BYTES, ' ');
+            m_streamLeft = total - reply.body.size();
+        }
+        m_streamHead = std::move(head);
+        asio::async_write(m_stream, asio::buffer(m_streamHead),
+                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec || self->m_cloud.stopping)
+                                  return self->abort();
+                              self->streamNextPiece();
+                          });
+    }
+
+    void streamNextPiece()
+    {
+        if (m_streamLeft == 0)
+            return readRequest();
+        const bool endless = m_streamLeft == std::numeric_limits<std::size_t>::max();
+        const std::size_t size = endless ? m_streamPiece.size() : std::min(m_streamLeft, m_streamPiece.size());
+        if (!endless)
+            m_streamLeft -= size;
+        asio::async_write(m_stream, asio::buffer(m_streamPiece.data(), size),
+                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec || self->m_cloud.stopping)
+                                  return self->abort();
+                              self->streamNextPiece();
+                          });
+    }
+
+    static std::string chunk(const std::string &data)
+    {
+        if (data.empty())
+            return {};
+        char size[20];
+        std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+        return size + data + "\r\n";
+    }
+
     void waitForPeerToLeave()
     {
         m_stream.async_read_some(asio::buffer(m_sink),
@@ -383,6 +453,10 @@ private:
     std::unique_ptr<http::response<http::string_body>> m_response;
     std::unique_ptr<http::response_serializer<http::string_body>> m_serializer;
     std::string m_stalledPart;
+    static constexpr std::size_t STREAM_PIECE_BYTES = 64 * 1024;
+    std::string m_streamHead;
+    std::string m_streamPiece;
+    std::size_t m_streamLeft = 0;
     char m_sink[512];
     std::shared_ptr<TestCloudWebSocketHandler> m_upgradeHandler;
     TestCloudRequest m_upgradeRequest;
@@ -859,6 +933,20 @@ Outcome CloudServer::process(TestCloudRequest &request)
         return out;
     case TestCloudFault::Kind::DropConnection:
         out.action = Outcome::Action::Drop;
+        break;
+    case TestCloudFault::Kind::EndlessBody:
+        out.reply = TestCloudReply::json(fault.status, fault.body);
+        out.action = Outcome::Action::Stream;
+        out.endless = true;
+        out.streamFiller = fault.filler;
+        break;
+    case TestCloudFault::Kind::OversizedBody:
+        out.reply = serve(request, match);
+        out.action = Outcome::Action::Stream;
+        out.streamBytes = fault.bodyBytes;
+        break;
+    case TestCloudFault::Kind::Redirect:
+        out.reply = TestCloudReply{fault.status, "", "", {{"Location", fault.location}}};
         break;
     case TestCloudFault::Kind::LostAfterActing:
         serve(request, match);

@@ -65,6 +65,30 @@ TestCloudFault TestCloudFault::arrivesLate(std::chrono::milliseconds delay)
     return make(Kind::ArrivesLate).after(delay);
 }
 
+TestCloudFault TestCloudFault::endlessBody(std::string opening, std::string filler)
+{
+    TestCloudFault f = make(Kind::EndlessBody);
+    f.status = 200;
+    f.body = std::move(opening);
+    f.filler = filler.empty() ? std::string(" ") : std::move(filler);
+    return f;
+}
+
+TestCloudFault TestCloudFault::oversizedBody(std::size_t bytes)
+{
+    TestCloudFault f = make(Kind::OversizedBody);
+    f.bodyBytes = bytes;
+    return f;
+}
+
+TestCloudFault TestCloudFault::redirectTo(std::string location, int status)
+{
+    TestCloudFault f = make(Kind::Redirect);
+    f.status = status;
+    f.location = std::move(location);
+    return f;
+}
+
 TestCloudFault TestCloudFault::after(std::chrono::milliseconds wait) const
 {
     TestCloudFault f = *this;

@@ -26,12 +26,23 @@ struct TestCloudFault
         ArrivesLate,     // the request reaches the handler only after `delay` (a slow link): the
                          // cloud acts then, whether or not the client still waits, and answers;
                          // it is recorded then
+        EndlessBody,     // the ordinary status with a body that never ends (chunked, no length):
+                         // `body` (the opening) then `filler` over and over, as fast as the
+                         // socket takes it, until the client leaves; the handler does not run
+        OversizedBody,   // the ordinary reply with its body padded with spaces (still the same
+                         // JSON) to `bodyBytes`, its length announced, streamed as fast as the
+                         // socket takes it
+        Redirect,        // `status` (302) with a Location header of `location` and no body;
+                         // the handler does not run
     };
 
     Kind kind = Kind::None;
     int status = 500;
     std::string body; // Status, LostAfterActing: the body sent; MalformedBody: the text sent, when not empty
     std::chrono::milliseconds delay{0}; // waited before anything goes out
+    std::string filler;                 // EndlessBody: what repeats after the opening
+    std::size_t bodyBytes = 0;          // OversizedBody: the whole body's length
+    std::string location;               // Redirect: where the client is sent
     // When set, the fault applies only to requests that arrive while this
     // holds (asked on the server thread, on HTTP routes); others get the
     // ordinary reply. A scripted fault stays set either way.
@@ -50,6 +61,9 @@ struct TestCloudFault
     static TestCloudFault truncatedBody();
     static TestCloudFault lostAfterActing(int status = 504, std::string body = {});
     static TestCloudFault arrivesLate(std::chrono::milliseconds delay);
+    static TestCloudFault endlessBody(std::string opening = "{\"questions\":[", std::string filler = "0,");
+    static TestCloudFault oversizedBody(std::size_t bytes);
+    static TestCloudFault redirectTo(std::string location, int status = 302);
 
     TestCloudFault after(std::chrono::milliseconds wait) const;
     TestCloudFault whileTrue(std::function<bool()> condition) const;

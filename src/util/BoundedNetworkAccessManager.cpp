@@ -1,0 +1,105 @@
+#include "util/BoundedNetworkAccessManager.h"
+
+#include "util/qxlog.h"
+
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const auto kLimitAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+const auto kDeadlineAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 2);
+const char kCutProperty[] = "qxAnswerCut";
+constexpr qint64 kReadBufferSlackBytes = 4 * 1024 * 1024;
+
+// Aborts the reply once; the reply's own finish notice tells its caller.
+void cutAnswer(QNetworkReply *reply, BoundedNetworkAccessManager::Cut cut, const QString &why)
+{
+    if (!reply || reply->isFinished() || reply->property(kCutProperty).isValid())
+        return;
+    reply->setProperty(kCutProperty, int(cut));
+    qCWarning(qxCategory).noquote() << "Answer cut:" << why;
+    reply->abort();
+}
+
+} // namespace
+
+BoundedNetworkAccessManager::BoundedNetworkAccessManager(QObject *parent)
+    : QNetworkAccessManager(parent)
+{
+    setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+void BoundedNetworkAccessManager::setAnswerLimit(QNetworkRequest &request, qint64 bytes)
+{
+    request.setAttribute(kLimitAttribute, bytes);
+}
+
+void BoundedNetworkAccessManager::setAnswerDeadline(QNetworkRequest &request, int ms)
+{
+    request.setAttribute(kDeadlineAttribute, ms);
+}
+
+BoundedNetworkAccessManager::Cut BoundedNetworkAccessManager::cutOf(const QNetworkReply *reply)
+{
+    const QVariant cut = reply ? reply->property(kCutProperty) : QVariant();
+    return cut.isValid() ? Cut(cut.toInt()) : Cut::None;
+}
+
+QNetworkReply *BoundedNetworkAccessManager::createRequest(Operation op, const QNetworkRequest &request,
+                                                          QIODevice *outgoingData)
+{
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
+    const QVariant limit = request.attribute(kLimitAttribute);
+    const QVariant deadline = request.attribute(kDeadlineAttribute);
+    const int deadlineMs =
+        deadline.isValid() ? deadline.toInt() : std::max(m_defaultDeadlineMs, request.transferTimeout());
+    arm(reply, limit.isValid() ? limit.toLongLong() : m_defaultLimitBytes, deadlineMs);
+    return reply;
+}
+
+void BoundedNetworkAccessManager::arm(QNetworkReply *reply, qint64 limitBytes, int deadlineMs) const
+{
+    if (!reply || reply->isFinished())
+        return;
+    // Without a read buffer bound the network thread reads an endless answer
+    // as fast as it comes and never gets to the abort. With one it waits for
+    // the bytes to be taken, stopping up to a few of its pieces short of the
+    // buffer's size: the slack lets the unread bytes pass the bound, which
+    // cuts the answer, before the network thread stops.
+    const qint64 slackBytes = std::max(limitBytes, kReadBufferSlackBytes);
+    if (limitBytes < std::numeric_limits<qint64>::max() - slackBytes)
+        reply->setReadBufferSize(limitBytes + slackBytes);
+    const QString limitText = QStringLiteral("more than %1 bytes").arg(limitBytes);
+    // The announced length: a longer answer is refused before its body.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limitBytes, limitText] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > limitBytes)
+            cutAnswer(reply, Cut::TooLarge, limitText + QStringLiteral(" announced"));
+    });
+    // What waits unread in the reply: checked at every arrival, before the
+    // caller's own handlers, so the buffer never passes the bound by more
+    // than one arrival.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, limitBytes, limitText] {
+        if (reply->bytesAvailable() > limitBytes)
+            cutAnswer(reply, Cut::TooLarge, limitText);
+    });
+    // The whole answer, read as it came or not: a caller that takes the
+    // bytes as they come (a package into its file) is bound too.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limitBytes, limitText](qint64 received, qint64) {
+        if (received > limitBytes)
+            cutAnswer(reply, Cut::TooLarge, limitText);
+    });
+    if (deadlineMs > 0) {
+        auto *deadline = new QTimer(reply);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, reply, [reply, deadlineMs] {
+            cutAnswer(reply, Cut::Deadline, QStringLiteral("not whole within %1 ms").arg(deadlineMs));
+        });
+        connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+        deadline->start(deadlineMs);
+    }
+}

@@ -11,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUuid>
 
 #include <utility>
@@ -80,19 +79,13 @@ void clsAccessTokenOwnerLookup::lookUp(const QString &accessToken, std::function
     core->addVellHeadersTo(&request, false, false, QStringLiteral("GET"), 0, VCM::MIME_APPLICATION_JSON, accessToken,
                            kTokenOwnerServiceKind);
     request.setTransferTimeout(m_timeoutMs);
+    // An answer past the bound, or one still coming when the time is up,
+    // says nothing.
+    BoundedNetworkAccessManager::setAnswerLimit(request, kMaxProfileBytes);
+    BoundedNetworkAccessManager::setAnswerDeadline(request, m_timeoutMs);
     qCInfo(qxCategory) << "asking the cloud whose the page's access token is";
     QNetworkReply *reply = m_manager->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, lookup] { finish(reply, lookup); });
-    // An answer past the bound, or one still coming when the time is up,
-    // says nothing.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxProfileBytes)
-            reply->abort();
-    });
-    QTimer::singleShot(m_timeoutMs, reply, [reply] {
-        if (!reply->isFinished())
-            reply->abort();
-    });
 }
 
 void clsAccessTokenOwnerLookup::finish(QNetworkReply *reply, quint64 lookup)

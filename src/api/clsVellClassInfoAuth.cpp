@@ -326,7 +326,7 @@ void clsVellClassInfo::handleReactionsPusherChannelAuthRequest(QString socketId,
         return;
     }
     if (!m_reactionsChannelAuthManager) {
-        m_reactionsChannelAuthManager = new QNetworkAccessManager(this);
+        m_reactionsChannelAuthManager = new BoundedNetworkAccessManager(this);
         connect(m_reactionsChannelAuthManager, &QNetworkAccessManager::sslErrors, this,
                 &clsVellClassInfo::handleNonSharedPusherChannelAuthSSLErrors);
     }

@@ -103,7 +103,7 @@ struct VoteHandlerHeldEvents
     // each alone.
     bool refusedAlone = false;
     // The refusal (its HTTP status) the log last told of these votes; 0
-    // after any other answer. A post the cloud refuses so again is not told
+    // after another failure. A post the cloud refuses so again is not told
     // again: a retry costs the log a line only when its answer changes.
     int toldRefusal = 0;
     // Its name in its uploader's file, as journalSeq is a vote's.

@@ -319,6 +319,11 @@ VoteHandler::UploadOutcome VoteHandler::postHeld(VoteHandlerHeldEvents &held,
     const UploadOutcome outcome =
         server_SendClickerMessages(held.events, first, count, held.context, held.remoteEvents);
     m_quietRefusal = 0;
-    held.toldRefusal = outcome == UploadOutcome::Refused ? m_httpStatus : 0;
+    // A take of some says nothing new of those still refused; another
+    // failure does, and their next refusal is told again.
+    if (outcome == UploadOutcome::Refused)
+        held.toldRefusal = m_httpStatus;
+    else if (outcome != UploadOutcome::Delivered)
+        held.toldRefusal = 0;
     return outcome;
 }

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
@@ -125,6 +127,7 @@ TEST_F(KeptAsideVotes, ARefusedVoteIsPostedAgainOnlyAtItsOwnBackOff)
         rig.clicker.clear();
         rig.cloud.clearRequests();
         QDir(folder).removeRecursively();
+        const qsizetype rowStart = log.lines().size();
         const uint32_t badRemote = 0x40000000u + uint32_t(row.badPlace);
         const std::string bad = remoteText(badRemote);
         rig.clicker.setRefusedRemotes({bad});
@@ -167,6 +170,13 @@ TEST_F(KeptAsideVotes, ARefusedVoteIsPostedAgainOnlyAtItsOwnBackOff)
         EXPECT_EQ(postsOf(bad, lastTake).size(), remotePosts().size() - lastTake) << "a good vote posted again";
         expectBackOffBetween(retries, "while its class runs");
         EXPECT_EQ(lines, 0) << "the log tells retries whose answer did not change";
+        // Told refused when it was kept aside, it is not told so again, also
+        // after the cloud took a vote kept aside with it.
+        const QStringList logged = log.lines().mid(rowStart);
+        const qsizetype keptAside = logged.indexOf(QRegularExpression(QStringLiteral(".*they are kept aside.*")));
+        ASSERT_GE(keptAside, 0);
+        EXPECT_EQ(logged.mid(keptAside).filter(QStringLiteral("errMsg=")).size(), 0)
+            << "a refusal told again after the vote was kept aside";
 
         // The class ends: one try at once, then its back-off until it is set
         // aside on disk.

@@ -336,7 +336,9 @@ bool VoteHandler::heldMayBeTried() const
         return true;
     if (m_waitingForOurToken)
         return m_accessToken->generation() != m_waitedTokenGeneration || (stopRequested() && !m_waitedWhileStopped);
-    return Clock::now() >= m_nextTry || accessTokenRenewed();
+    // The class end gives what the cloud refuses one try at once.
+    const bool stopNotSeen = stopRequested() && m_stopSeenAt == Clock::time_point{};
+    return Clock::now() >= m_nextTry || accessTokenRenewed() || (m_newHeld && !m_cloudAway) || stopNotSeen;
 }
 
 void VoteHandler::setRetryDelays(int firstMs, int maxMs)
@@ -429,6 +431,9 @@ std::chrono::milliseconds VoteHandler::collectWait() const
         return milliseconds(0);
     if (m_waitingForOurToken)
         return interval;
+    // Votes held during the last round go without waiting.
+    if (m_newHeld && !m_cloudAway)
+        return milliseconds(0);
     const auto untilTry = std::chrono::duration_cast<milliseconds>(m_nextTry - Clock::now());
     return std::clamp(untilTry, milliseconds(0), interval);
 }
@@ -474,6 +479,7 @@ void VoteHandler::hold(VoteHandlerEventList &taken, const ClickerUploadBody::Con
         m_held.back().events.splice(m_held.back().events.end(), taken);
     else
         m_held.push_back(VoteHandlerHeldEvents{context, remoteEvents, std::move(taken)});
+    m_newHeld = true;
     recountHeld();
 }
 
@@ -537,6 +543,7 @@ void VoteHandler::dropOldestBeyondLimit()
 
 void VoteHandler::backOff()
 {
+    m_cloudAway = true;
     m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMs);
     qCWarning(qxCategory).noquote() << QStringLiteral("VoteHandler: %1 clicker votes held, next try in %2 ms")
                                            .arg(recountHeld())
@@ -586,6 +593,9 @@ void VoteHandler::sendHeld()
     // Read before the session is: a change after it brings the next round.
     m_sessionChangesSeen = m_sessionChanges.load();
     m_awaitingAttendance = false;
+    // Votes held from now on bring the next round, unless this one fails.
+    m_newHeld = false;
+    m_cloudAway = false;
     // One look at the session for the whole round: a batch that took no
     // attendance from it waits by the same look, never by a later one that
     // knows the attendance the batch did not take.
@@ -666,8 +676,7 @@ void VoteHandler::sendHeld()
             if (held->events.empty()) {
                 held = m_held.erase(held);
             } else {
-                held->refusalDelayMs = std::min(held->refusalDelayMs * 2, m_retryDelayMaxMs);
-                held->notBefore = Clock::now() + std::chrono::milliseconds(held->refusalDelayMs);
+                backOffRefused(*held);
                 ++held;
             }
             recountHeld();
@@ -709,8 +718,9 @@ void VoteHandler::sendHeld()
         return;
     }
     // Only batches refused, kept aside or waiting for their attendance are
-    // left: the round comes back for the first of them, or when the session
-    // changes (the attendance came, or the ask ended without it).
+    // left: the round comes back for the first of them, when the session
+    // changes (the attendance came, or the ask ended without it), or for
+    // new votes, which wait for none of them.
     m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMaxMs);
     for (const VoteHandlerHeldEvents &batch : m_held) {
         if (batch.notBefore != Clock::time_point{})

@@ -105,6 +105,10 @@ struct VoteHandlerHeldEvents
     // with their own back-off (notBefore, refusalDelayMs), together and then
     // each alone.
     bool refusedAlone = false;
+    // The refusal (its HTTP status) the log last told of these votes; 0
+    // after another failure. A post the cloud refuses so again is not told
+    // again: a retry costs the log a line only when its answer changes.
+    int toldRefusal = 0;
     // Its name in its uploader's file, as journalSeq is a vote's.
     mutable quint64 journalId = 0;
 };
@@ -119,7 +123,9 @@ struct VoteHandlerHeldEvents
 // A batch the cloud cannot take (no connection, time-out, server error) is
 // kept, in order, and tried again with a growing delay until it is delivered;
 // later events wait behind it. Each failed attempt still reaches the gateway's
-// error callback. Refused credentials (401, 403) are held the same way, and
+// error callback and the log, but for a refusal already told of the same
+// votes: a retry the cloud answers as before is not told again. Refused
+// credentials (401, 403) are held the same way, and
 // tried again with the bearer token the application has published by then
 // (at once when it publishes a new one); the application is told of each
 // refused round and of the first delivery after. The bearer goes only with
@@ -134,8 +140,9 @@ struct VoteHandlerHeldEvents
 // cloud's answers may change at any moment, so no refusal drops a vote: the
 // votes refused alone in a round in which the cloud took others are kept
 // aside, out of the way of the votes behind them, and posted again with a
-// back-off of their own (RETRY_DELAY_FIRST_MS doubling to RETRY_DELAY_MAX_MS)
-// while their class runs, once more at its end, and until
+// back-off of their own (RETRY_DELAY_FIRST_MS doubling to RETRY_DELAY_MAX_MS,
+// which no take of the votes beside them resets; new votes do not wait for
+// it) while their class runs, once more at its end, and until
 // REFUSED_KEPT_AFTER_STOP_MS after it; then, still refused, they are set
 // aside in a file of their own and told, and the uploader ends. A vote kept
 // aside is never posted after its remote's later answer to the same question
@@ -326,8 +333,10 @@ public:
     // Both bodies of the first `count` pending events, which are removed.
     static ClickerUploadBody takeUploadBodies(VoteHandlerEventList &pending, int count,
                                               const ClickerUploadBody::Context &context);
-    // Both bodies of every event of the batch.
-    static ClickerUploadBody uploadBodies(const VoteHandlerEventList &batch, const ClickerUploadBody::Context &context);
+    // Both bodies of every event of the batch; `logged` false leaves their
+    // conversion out of the log (a retry already told).
+    static ClickerUploadBody uploadBodies(const VoteHandlerEventList &batch, const ClickerUploadBody::Context &context,
+                                          bool logged = true);
 
 protected:
     void run() override;
@@ -425,6 +434,13 @@ private:
     // Posts the votes kept aside in `held`: together, then each alone;
     // RefusedWhole while some are still refused.
     UploadOutcome deliverRefusedAlone(VoteHandlerHeldEvents &held);
+    // Posts `count` votes of `held` from `first` on; the log tells the post
+    // as far as its answer is not the refusal last told of them.
+    UploadOutcome postHeld(VoteHandlerHeldEvents &held, VoteHandlerEventList::const_iterator first, int count);
+    bool requestTold() const { return m_quietRefusal == 0; }
+    bool answerTold() const { return m_quietRefusal == 0 || m_httpStatus != m_quietRefusal; }
+    // Refused again: tried after the next delay of its own back-off.
+    void backOffRefused(VoteHandlerHeldEvents &held);
     // Keeps `votes`, refused alone, aside just before `before` (the batch
     // `from` they came from).
     void keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator before, VoteHandlerEventList &votes,
@@ -451,10 +467,11 @@ private:
     // A token published since the cloud last refused the one sent.
     bool accessTokenRenewed() const;
     TokenOwner ownerOf(const VoteHandlerCredentials &credentials) const;
-    // Whether the held batches may be tried now: their next try has come, a
-    // token was published since the last one refused or not ours, a stop
-    // came while they waited for their instructor, or the session changed
-    // (or a stop came) while they waited for their attendance.
+    // Whether the held batches may be tried now: their next try has come,
+    // votes came while the cloud answers, the class ended, a token was
+    // published since the last one refused or not ours, a stop came while
+    // they waited for their instructor, or the session changed (or a stop
+    // came) while they waited for their attendance.
     bool heldMayBeTried() const;
     // The published token is not ours: the remote-events batches wait for
     // the next one, or go to the file for their instructor (handOverToFile).
@@ -528,6 +545,7 @@ private:
     int m_errorCode = 0;
     QString m_errorText;
     int m_httpStatus = 0;                           // of the last reply, 0 when none came
+    int m_quietRefusal = 0;                         // the post's votes were told refused so: not again
     quint64 m_sentTokenGeneration = 0;              // of the token the last attempt sent
     quint64 m_refusedTokenGeneration = 0;           // of the token last refused
     bool m_credentialsRefused = false;              // since the last delivery
@@ -554,6 +572,10 @@ private:
     std::list<VoteHandlerHeldEvents> m_held;
     std::atomic<int> m_heldCount{0};
     Clock::time_point m_nextTry;
+    // Votes were held since the last round began; unless that round ended
+    // on a failure (the cloud away), they go without waiting for m_nextTry.
+    bool m_newHeld = false;
+    bool m_cloudAway = false;
     int m_retryDelayMs = RETRY_DELAY_FIRST_MS;
     int m_retryDelayFirstMs = RETRY_DELAY_FIRST_MS;
     int m_retryDelayMaxMs = RETRY_DELAY_MAX_MS;

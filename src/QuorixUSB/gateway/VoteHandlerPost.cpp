@@ -57,14 +57,16 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(const VoteHan
         {&context.activityId, "activityId is empty"},
         {&context.attendanceId, "attendanceId is empty"},
     };
+    // A retry of votes told refused tells only an answer that changed.
     for (const auto &[id, warning] : ids) {
-        if (id->isEmpty())
+        if (id->isEmpty() && requestTold())
             qCWarning(qxCategory).noquote() << "server_SendClickerMessages" << warning;
     }
     const VoteHandlerEventList batch(first, std::next(first, count));
-    const ClickerUploadBody bodies = uploadBodies(batch, context);
-    qCDebug(qxCategory).noquote() << "server_SendClickerMessages"
-                                  << "remoteBatchJsonBody=" << count << "remote events";
+    const ClickerUploadBody bodies = uploadBodies(batch, context, requestTold());
+    if (requestTold())
+        qCDebug(qxCategory).noquote() << "server_SendClickerMessages"
+                                      << "remoteBatchJsonBody=" << count << "remote events";
     // The receiver gets the body the way the log would show it.
     if (m_clickerMessageCallback && _debugLevel.load() > 1)
         m_clickerMessageCallback(voteHandlerWithoutAuthToken(bodies.textBody).toUtf8().constData());
@@ -85,10 +87,11 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(const VoteHan
         return UploadOutcome::CredentialsRefused;
     }
     if (lastFailureIsRefusal()) {
-        qCWarning(qxCategory).noquote() << QStringLiteral(
-                                               "VoteHandler: the cloud refused a batch of %1 clicker votes (HTTP %2)")
-                                               .arg(count)
-                                               .arg(m_httpStatus);
+        if (answerTold())
+            qCWarning(qxCategory).noquote()
+                << QStringLiteral("VoteHandler: the cloud refused a batch of %1 clicker votes (HTTP %2)")
+                       .arg(count)
+                       .arg(m_httpStatus);
         return UploadOutcome::Refused;
     }
     return UploadOutcome::Failed;
@@ -131,7 +134,7 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
     jsonRequest.setRawHeader(authorization, QByteArrayLiteral("Bearer ") + m_accessToken->read().token);
     if (m_services.signRequest)
         m_services.signRequest(jsonRequest, jsonBytes);
-    if (qxCategory().isDebugEnabled()) {
+    if (qxCategory().isDebugEnabled() && requestTold()) {
         qCDebug(qxCategory).noquote() << "requestJsonDoc=" << jsonBytes.size() << "bytes";
         for (const QByteArray &name : jsonRequest.rawHeaderList()) {
             if (name.compare(authorization, Qt::CaseInsensitive) == 0
@@ -164,8 +167,10 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
         const QString postedPath = remoteEvents ? jsonRequest.url().path() : path;
         const int code = m_httpStatus != 0 ? m_httpStatus : m_errorCode;
         const QString errMsg = QStringLiteral("%1 %2 %3").arg(postedPath, QString::number(code), m_errorText);
-        qCWarning(qxCategory).noquote() << "errMsg=" << Scrubber::FilterOutSecurityInfo(errMsg);
-        logMessage(errMsg.toUtf8().constData());
+        if (answerTold()) {
+            qCWarning(qxCategory).noquote() << "errMsg=" << Scrubber::FilterOutSecurityInfo(errMsg);
+            logMessage(errMsg.toUtf8().constData());
+        }
         // The same bytes would be refused again: the caller decides.
         if (lastFailureIsRefusal() || lastFailureRefusedCredentials())
             break;
@@ -185,7 +190,8 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
                            const QNetworkRequest &jsonRequest, const QByteArray &jsonBytes, const QString &logText,
                            bool remoteEvents)
 {
-    qCDebug(qxCategory).noquote() << logText;
+    if (requestTold())
+        qCDebug(qxCategory).noquote() << logText;
     m_error = true;
     m_httpStatus = 0;
     m_errorCode = -1;
@@ -206,9 +212,10 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
         request.setRawHeader(clsVellEndpointTable::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1(),
                              QByteArrayLiteral("Bearer ") + credentials.token);
         reply = m_replyJson = m_manager->sendCustomRequest(request, QByteArrayLiteral("POST"), jsonBytes);
-        qCDebug(qxCategory).noquote() << "SendJsonMessage" << (reply->isFinished() ? "true" : "false")
-                                      << Scrubber::FilterOutSecurityInfo(jsonRequest.url().toString())
-                                      << jsonBytes.size() << "bytes";
+        if (requestTold())
+            qCDebug(qxCategory).noquote()
+                << "SendJsonMessage" << (reply->isFinished() ? "true" : "false")
+                << Scrubber::FilterOutSecurityInfo(jsonRequest.url().toString()) << jsonBytes.size() << "bytes";
     } else {
         reply = m_replyText = m_manager->post(textRequest, textBytes);
     }
@@ -247,28 +254,32 @@ void VoteHandler::requestFinished(QNetworkReply *reply)
 {
     if (!reply || (reply != m_replyText && reply != m_replyJson))
         return; // abandoned after a time-out
-    qCDebug(qxCategory).noquote() << "requestFinished";
     m_error = true;
     m_errorCode = -1;
     m_errorText.clear();
     m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool told = answerTold();
+    if (told)
+        qCDebug(qxCategory).noquote() << "requestFinished";
     if (reply->error() != QNetworkReply::NoError) {
         m_errorCode = int(reply->error());
         m_errorText = reply->errorString();
         m_response = QString::fromUtf8(reply->readAll());
         m_waitLoop->quit();
         // The answer may quote the votes it refused: its length only.
-        qCCritical(qxCategory).noquote() << QStringLiteral("_errCode=%1, _errStr=%2, _response=%3 bytes")
-                                                .arg(QString::number(m_errorCode),
-                                                     Scrubber::FilterOutSecurityInfo(m_errorText),
-                                                     QString::number(m_response.size()));
+        if (told)
+            qCCritical(qxCategory).noquote()
+                << QStringLiteral("_errCode=%1, _errStr=%2, _response=%3 bytes")
+                       .arg(QString::number(m_errorCode), Scrubber::FilterOutSecurityInfo(m_errorText),
+                            QString::number(m_response.size()));
         return;
     }
     m_error = false;
     m_response = QString::fromUtf8(reply->readAll());
     m_waitLoop->quit();
-    qCDebug(qxCategory).noquote()
-        << QStringLiteral("QNetworkReply::NoError - _response=%1 bytes").arg(m_response.size());
+    if (told)
+        qCDebug(qxCategory).noquote()
+            << QStringLiteral("QNetworkReply::NoError - _response=%1 bytes").arg(m_response.size());
 }
 
 VoteHandler::Clock::time_point VoteHandler::attemptEnd() const

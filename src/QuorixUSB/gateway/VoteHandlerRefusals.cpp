@@ -26,8 +26,7 @@ VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held
 {
     VoteHandlerEventList &events = held.events;
     count = std::min(count, int(events.size()));
-    const UploadOutcome outcome =
-        server_SendClickerMessages(events, events.cbegin(), count, held.context, held.remoteEvents);
+    const UploadOutcome outcome = postHeld(held, events.cbegin(), count);
     if (outcome == UploadOutcome::Delivered) {
         events.erase(events.begin(), std::next(events.begin(), count));
         held.refusedSinceMs = 0;
@@ -79,7 +78,7 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
         if (m_quitting.load() && Clock::now() >= m_quitDeadline)
             return Answer::Failed;
         const Iterator begin = places[size_t(first)];
-        const UploadOutcome outcome = server_SendClickerMessages(events, begin, n, held.context, held.remoteEvents);
+        const UploadOutcome outcome = postHeld(held, begin, n);
         if (outcome == UploadOutcome::Delivered) {
             events.erase(begin, std::next(begin, n));
             onDisk = false;
@@ -101,19 +100,21 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     for (const VoteRefusalSplit::Range &range : result.taken)
         taken += range.count;
     if (taken > 0) {
-        // The cloud takes votes: what it held back is tried again soon, and
-        // those it refused alone go aside, out of the way of the votes
-        // behind them, to be posted again on their own.
+        // The cloud takes votes: those it refused alone go aside, out of the
+        // way of the votes behind them, to be posted again on their own. The
+        // back-off of the votes still refused is theirs: a take beside them
+        // does not shorten it.
         held.refusedSinceMs = 0;
-        held.refusalDelayMs = 0;
         for (const int index : result.refusedAlone)
             refusedAlone.splice(refusedAlone.end(), events, places[size_t(index)]);
-        if (!result.refusedAlone.empty())
+        if (!result.refusedAlone.empty() && !held.refusedAlone) {
             qCWarning(qxCategory).noquote()
                 << QStringLiteral("VoteHandler: the cloud refused %1 clicker votes alone (HTTP %2); they are kept "
                                   "aside and posted again")
                        .arg(result.refusedAlone.size())
                        .arg(status);
+            held.toldRefusal = status; // so are the votes kept aside
+        }
     }
     switch (result.end) {
     case VoteRefusalSplit::End::Resolved:
@@ -126,6 +127,9 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     }
     if (held.refusedAlone)
         return UploadOutcome::RefusedWhole; // kept aside: their own round tells of them
+    // Refused whole again as in the round before: nothing new to tell.
+    if (held.refusedSinceMs != 0)
+        return UploadOutcome::RefusedWhole;
     const int stillHeld = count - taken - int(refusedAlone.size());
     const QString took =
         taken == 0 ? QStringLiteral("none of %1").arg(count) : QStringLiteral("%1 of %2").arg(taken).arg(count);
@@ -151,6 +155,7 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefusedAlone(VoteHandlerHeldEvent
     // Together first: a cloud that takes them again costs one post. Refused,
     // they are probed as a batch whose votes are all known refused alone, at
     // most two posts a halving level while the cloud takes none of them.
+    const int kept = int(events.size());
     const int count = int(std::min<size_t>(events.size(), size_t(m_batchLimit)));
     held.refusedAloneAhead = count;
     held.refusedAloneFoundAt = Clock::now();
@@ -159,6 +164,17 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefusedAlone(VoteHandlerHeldEvent
     // Found again ahead of what the probe did not reach: the order stays.
     events.splice(events.begin(), stillRefused);
     held.refusedAloneAhead = 0;
+    // Told only when the cloud took some: a refusal as before is no news.
+    const int took = kept - int(events.size());
+    if (took > 0)
+        qCInfo(qxCategory).noquote()
+            << (events.empty()
+                    ? QStringLiteral("VoteHandler: the cloud took the %1 clicker votes kept aside").arg(took)
+                    : QStringLiteral("VoteHandler: the cloud took %1 of %2 clicker votes kept aside; %3 are still "
+                                     "refused")
+                          .arg(took)
+                          .arg(kept)
+                          .arg(events.size()));
     if (outcome == UploadOutcome::Failed || outcome == UploadOutcome::CredentialsRefused
         || outcome == UploadOutcome::NotOurToken)
         return outcome;
@@ -252,16 +268,20 @@ void VoteHandler::keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator be
     if (votes.empty())
         return;
     // Kept aside just ahead of the batch they came from: older than every
-    // vote still in it, younger than what was kept aside before.
-    if (before != m_held.begin() && std::prev(before)->refusedAlone && sameBatch(*std::prev(before), from)) {
+    // vote still in it, younger than what was kept aside before. They join
+    // the votes kept aside before them only while those are at the first
+    // delay too: a later vote does not take on an earlier one's longer
+    // back-off.
+    if (before != m_held.begin() && std::prev(before)->refusedAlone && sameBatch(*std::prev(before), from)
+        && std::prev(before)->refusalDelayMs == m_retryDelayFirstMs) {
         std::prev(before)->events.splice(std::prev(before)->events.end(), votes);
         return;
     }
     VoteHandlerHeldEvents aside{from.context, from.remoteEvents, {}};
     aside.events.splice(aside.events.end(), votes);
     aside.refusedAlone = true;
-    aside.refusalDelayMs = m_retryDelayFirstMs;
-    aside.notBefore = Clock::now() + std::chrono::milliseconds(aside.refusalDelayMs);
+    aside.toldRefusal = from.toldRefusal;
+    backOffRefused(aside);
     m_held.insert(before, std::move(aside));
 }
 
@@ -298,8 +318,31 @@ bool VoteHandler::holdRefusedWhole(VoteHandlerHeldEvents &held)
         logMessage(text.toUtf8().constData());
         return true;
     }
+    backOffRefused(held);
+    return false;
+}
+
+void VoteHandler::backOffRefused(VoteHandlerHeldEvents &held)
+{
+    // 0: not refused before (or read back from the file, which does not keep
+    // it): the first delay, never a try at once.
     held.refusalDelayMs =
         held.refusalDelayMs == 0 ? m_retryDelayFirstMs : std::min(held.refusalDelayMs * 2, m_retryDelayMaxMs);
     held.notBefore = Clock::now() + std::chrono::milliseconds(held.refusalDelayMs);
-    return false;
+}
+
+VoteHandler::UploadOutcome VoteHandler::postHeld(VoteHandlerHeldEvents &held,
+                                                 VoteHandlerEventList::const_iterator first, int count)
+{
+    m_quietRefusal = held.toldRefusal;
+    const UploadOutcome outcome =
+        server_SendClickerMessages(held.events, first, count, held.context, held.remoteEvents);
+    m_quietRefusal = 0;
+    // A take of some says nothing new of those still refused; another
+    // failure does, and their next refusal is told again.
+    if (outcome == UploadOutcome::Refused)
+        held.toldRefusal = m_httpStatus;
+    else if (outcome != UploadOutcome::Delivered)
+        held.toldRefusal = 0;
+    return outcome;
 }

@@ -191,24 +191,38 @@ QString VoteHandler::toJSON(const QuorixEventData &event, const QString &)
         .arg(QString::number(event.event_type), QString::number(event.timestamp), messages);
 }
 
-QJsonObject VoteHandler::toRemoteEventJson(const QuorixEventData &event, const QString &questionId,
-                                           const QMap<int, QString> &quizQuestionMap)
+namespace {
+
+// One event of the remote-events body; `logged` false leaves its conversion
+// out of the log.
+QJsonObject voteUploadRemoteEvent(const QuorixEventData &event, const QString &questionId,
+                                  const QMap<int, QString> &quizQuestionMap, bool logged)
 {
     QJsonObject object = voteUploadStudentEvent(event, questionId, quizQuestionMap);
     for (const VoteUploadOtherRow &row : voteUploadOtherTable()) {
         if (row.eventType != event.event_type)
             continue;
-        qCCritical(qxCategory).noquote() << row.logLine;
+        if (logged)
+            qCCritical(qxCategory).noquote() << row.logLine;
         const QString remote =
             row.hasRemote ? Body::remoteIdentifierText(event.data.instructor_virt_key.remote_id) : QString();
-        object = convertToOtherEvent(event.event_type, Body::eventTimeText(event.timestamp), questionId, remote,
-                                     row.value(event));
+        object = VoteHandler::convertToOtherEvent(event.event_type, Body::eventTimeText(event.timestamp), questionId,
+                                                  remote, row.value(event));
     }
     // The kind and the base's count name the event; its remote and answer
     // stay out of the log.
-    qCDebug(qxCategory).noquote() << "remoteEventJson=" << object.value(Body::KEY_REMOTE_EVENT_TYPE).toString()
-                                  << ", eventGlobalCount=" << event.eventGlobalCount;
+    if (logged)
+        qCDebug(qxCategory).noquote() << "remoteEventJson=" << object.value(Body::KEY_REMOTE_EVENT_TYPE).toString()
+                                      << ", eventGlobalCount=" << event.eventGlobalCount;
     return object;
+}
+
+} // namespace
+
+QJsonObject VoteHandler::toRemoteEventJson(const QuorixEventData &event, const QString &questionId,
+                                           const QMap<int, QString> &quizQuestionMap)
+{
+    return voteUploadRemoteEvent(event, questionId, quizQuestionMap, true);
 }
 
 QJsonObject VoteHandler::convertToOtherEvent(int eventNumber, const QString &eventTime, const QString &questionId,
@@ -248,14 +262,14 @@ ClickerUploadBody VoteHandler::takeUploadBodies(VoteHandlerEventList &pending, i
 }
 
 ClickerUploadBody VoteHandler::uploadBodies(const VoteHandlerEventList &batch,
-                                            const ClickerUploadBody::Context &context)
+                                            const ClickerUploadBody::Context &context, bool logged)
 {
     const QString questionId = QString::fromUtf8(context.questionId);
     QStringList fragments;
     QJsonArray remoteEvents;
     for (const VoteHandlerQueueNode &node : batch) {
         fragments << toJSON(node.event, questionId);
-        remoteEvents.append(toRemoteEventJson(node.event, questionId, context.quizQuestionMap));
+        remoteEvents.append(voteUploadRemoteEvent(node.event, questionId, context.quizQuestionMap, logged));
     }
     ClickerUploadBody body;
     body.textBody = ClickerUploadBody::textBodyFor(context, fragments);

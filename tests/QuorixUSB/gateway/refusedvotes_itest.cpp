@@ -22,7 +22,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -223,16 +222,24 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         rig.clicker.clear();
         rig.cloud.clearRequests();
         const qsizetype logBefore = log.lines().size();
-        // The posts of each round that took nothing, from its warning.
+        // The posts of each round that took nothing, up to the first that
+        // took some, from the cloud's record: a round begins with its post
+        // of the whole batch (of a post's worth of it), and is over once the
+        // next one has begun.
         const auto roundsTakingNone = [&] {
-            static const QRegularExpression warning(
-                QStringLiteral("the cloud took none of \\d+ clicker votes in (\\d+) post"));
             std::vector<int> rounds;
-            for (const QString &line : log.lines().mid(logBefore)) {
-                const QRegularExpressionMatch match = warning.match(line);
-                if (match.hasMatch())
-                    rounds.push_back(match.captured(1).toInt());
+            bool took = false;
+            for (const TestCloudRequest &post : rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
+                if (rounds.empty() || votesTaken({post}).size() >= size_t(c.votes)) {
+                    if (took)
+                        return rounds;
+                    rounds.push_back(0);
+                }
+                ++rounds.back();
+                took = took || post.replyStatus == 200;
             }
+            if (!rounds.empty())
+                rounds.pop_back(); // taking some, or not over yet
             return rounds;
         };
         VoteHandler *handler = newHandler();
@@ -302,6 +309,8 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         // The whole batch; with good votes behind, each known vote alone and
         // the good ones together.
         EXPECT_EQ(lastPosts, c.goodLater > 0 ? 2 + c.votes : 1);
+        // Told once: the later rounds were refused as the first.
+        EXPECT_EQ(log.lines().mid(logBefore).filter(QStringLiteral("the cloud took none of")).size(), 1);
         EXPECT_TRUE(log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).isEmpty());
         EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
         // Refused still once the class ended: set aside, none dropped.
@@ -343,9 +352,7 @@ TEST_F(RefusedVotes, ABatchRefusedWholeIsSplitAgainOnceWhatWasLearnedIsOld)
     EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 0);
     EXPECT_EQ(setAsideOnDisk(), 1u);
     EXPECT_GE(log.count(QStringLiteral("the cloud took none of 8 clicker votes in 15 posts")), 1);
-    std::cout << "[ refused  ] refused whole, then all but one: "
-              << log.count(QStringLiteral("the cloud took none of 8")) << " rounds took none, " << posts()
-              << " posts in all" << std::endl;
+    std::cout << "[ refused  ] refused whole, then all but one: " << posts() << " posts in all" << std::endl;
     EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
 }
 

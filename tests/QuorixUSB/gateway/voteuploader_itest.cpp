@@ -604,6 +604,13 @@ TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
             posts += bodyObject(request).value("activityId").toString() == activity ? 1 : 0;
         return posts;
     };
+    // Each round's first post carries the whole batch; the rounds it refused.
+    const auto refusedRounds = [&](std::size_t votes) {
+        int rounds = 0;
+        for (const TestCloudRequest &request : cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST))
+            rounds += request.replyStatus != 200 && remoteBatchRemotes({request}).size() == votes ? 1 : 0;
+        return rounds;
+    };
     // The cloud takes the batch again from the first post of a round, never
     // part way through one's probe.
     AtNextRound atNextRound(cloud);
@@ -642,9 +649,7 @@ TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
             ASSERT_TRUE(waitUntil([&] { return votesIn(QStringLiteral("held-*.json")) == 64; }))
                 << "the refused batch is not on disk";
             // Two rounds at least; 4xx answers are not tried again.
-            ASSERT_TRUE(waitUntil([&] {
-                return log.lines().filter(QStringLiteral("the cloud took none of 64 clicker votes")).size() >= 2;
-            }));
+            ASSERT_TRUE(waitUntil([&] { return refusedRounds(closed.size()) >= 2; }));
             atNextRound.run(closed.size(), [&] { clicker.setRefusedActivity(""); });
             ASSERT_TRUE(waitUntil([&] { return remoteBatchRemotes(clicker.remoteBatches()).size() == 69u; }));
             std::vector<std::string> all = later;
@@ -653,9 +658,11 @@ TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
             // The first round splits all 64 (2n - 1 posts); each later one of
             // the unchanged batch costs its own post and a probe of two posts
             // a halving level; the last is taken whole.
-            const int rounds = int(log.lines().filter(QStringLiteral("the cloud took none of 64")).size());
+            const int rounds = refusedRounds(closed.size());
             const int probe = 1 + VoteRefusalSplit::PROBE_POSTS_PER_LEVEL * 6;
             EXPECT_LE(postsOf(QStringLiteral("A-closed")), (2 * 64 - 1) + (rounds - 1) * probe + 1);
+            // Told once, not at each round that found it as before.
+            EXPECT_EQ(log.lines().filter(QStringLiteral("the cloud took none of 64")).size(), 1);
             ASSERT_TRUE(shutDown(handler));
             EXPECT_EQ(votesIn(QStringLiteral("*.json")), 0);
         } else {

@@ -241,9 +241,9 @@ clsVellClassInfo::~clsVellClassInfo()
 
     // Replies still pending are aborted with their managers; their finished
     // signals must not reach this half-destroyed object.
-    for (QNetworkAccessManager *manager : {m_userProfileManager, m_classInfoManager, m_classStatusManager,
-                                           m_groupsCountManager, m_pusherClusterManager, m_excludeWordsManager,
-                                           m_reactionsChannelAuthManager}) {
+    for (QNetworkAccessManager *manager :
+         {m_userProfileManager, m_classInfoManager, m_classStatusManager, m_groupsCountManager, m_pusherClusterManager,
+          m_excludeWordsManager, m_reactionsChannelAuthManager}) {
         if (!manager)
             continue;
         disconnect(manager, nullptr, this, nullptr);

@@ -98,8 +98,8 @@ public:
     static std::atomic<bool> m_isResumeClass;
 
     // Reactions channel.
-    static const int MAX_REACTIONS_CHANNEL_AUTH_RETRY; // 3
-    static int m_reactionsChannelAuthRetryTimes; // GUI thread only, where the authorisation is retried
+    static const int MAX_REACTIONS_CHANNEL_AUTH_RETRY;      // 3
+    static int m_reactionsChannelAuthRetryTimes;            // GUI thread only, where the authorisation is retried
     static bool m_pauseProcessingReactionsCountPusherEvent; // GUI thread only
     static QJsonDocument m_reactionsCountPusherData;        // GUI thread only
 

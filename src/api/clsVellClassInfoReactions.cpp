@@ -148,26 +148,27 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
         s_reactionsChannels.erase(channel);
 }
 
-void clsVellClassInfo::authoriseReactionsChannel(quint64 connection, QString socketId, QString channelName,
-                                                 int retries)
+void clsVellClassInfo::authoriseReactionsChannel(quint64 connection, QString socketId, QString channelName, int retries)
 {
     m_reactionsChannelAuthRetryTimes = retries;
-    handleReactionsPusherChannelAuthRequest(socketId, channelName, [this, connection, socketId, channelName,
-                                                                    retries](const QString &auth) {
-        if (auth.isEmpty() && retries < MAX_REACTIONS_CHANNEL_AUTH_RETRY && !m_stopPusherThread
-            && s_reactionsConnection == connection) {
-            QTimer::singleShot(reactionsAuthRetryPauseMs(), this, [this, connection, socketId, channelName, retries] {
-                qCDebug(qxCategory).noquote() << "subscribeToReactionsPusherChannel"
-                                              << QStringLiteral("it's thread=%1, m_reactionsChannelAuthRetryTimes=%2")
-                                                     .arg(currentThreadHex())
-                                                     .arg(retries);
-                authoriseReactionsChannel(connection, socketId, channelName, retries + 1);
-            });
-            return;
-        }
-        m_reactionsChannelAuthRetryTimes = 0;
-        postToReactionsConnection(connection, channelName.toUtf8().toStdString(), auth);
-    });
+    handleReactionsPusherChannelAuthRequest(
+        socketId, channelName, [this, connection, socketId, channelName, retries](const QString &auth) {
+            if (auth.isEmpty() && retries < MAX_REACTIONS_CHANNEL_AUTH_RETRY && !m_stopPusherThread
+                && s_reactionsConnection == connection) {
+                QTimer::singleShot(reactionsAuthRetryPauseMs(), this,
+                                   [this, connection, socketId, channelName, retries] {
+                                       qCDebug(qxCategory).noquote()
+                                           << "subscribeToReactionsPusherChannel"
+                                           << QStringLiteral("it's thread=%1, m_reactionsChannelAuthRetryTimes=%2")
+                                                  .arg(currentThreadHex())
+                                                  .arg(retries);
+                                       authoriseReactionsChannel(connection, socketId, channelName, retries + 1);
+                                   });
+                return;
+            }
+            m_reactionsChannelAuthRetryTimes = 0;
+            postToReactionsConnection(connection, channelName.toUtf8().toStdString(), auth);
+        });
 }
 
 // ---- Events, pause, resume, reset (GUI thread)

@@ -793,8 +793,7 @@ protected:
 
     // Chooses the question type at `item` of the polling row's open type
     // list and starts a question of it; its id, empty on failure.
-    std::string startQuestionOfType(const QString &toolbar, QPoint pollingButton, QPoint item,
-                                    const char *answerType)
+    std::string startQuestionOfType(const QString &toolbar, QPoint pollingButton, QPoint item, const char *answerType)
     {
         step(std::string("start a question of type ") + answerType);
         if (!clickIn(toolbar, pollingButton) || !waitForRow(toolbar, true) || !clickIn(toolbar, pollrow::kTypeCombo))

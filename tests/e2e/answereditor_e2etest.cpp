@@ -27,8 +27,7 @@ TEST_F(E2e, TheAnswerEditorAClickOpensTakesTheKeys)
     ASSERT_FALSE(toolbar.isEmpty());
 
     step("a numeric question answered and stopped with its results open");
-    const std::string question =
-        startQuestionOfType(toolbar, classbar::kPolling, kEditorNumericItem, "NUMERIC_ANSWER");
+    const std::string question = startQuestionOfType(toolbar, classbar::kPolling, kEditorNumericItem, "NUMERIC_ANSWER");
     ASSERT_FALSE(question.empty());
     ASSERT_TRUE(answerPoll(question, {"7", "12", "42"}, {}));
     waitForCount(toolbar, 3);
@@ -41,11 +40,9 @@ TEST_F(E2e, TheAnswerEditorAClickOpensTakesTheKeys)
         ASSERT_TRUE(clickIn(toolbar, kEditorOverList, 5));
     QThread::msleep(500); // the list settles at its end
     screenshot("02-list-end");
-    ASSERT_TRUE(clickUntil(toolbar, kEditorAddAnswer, "the answer editor",
-                           [&] {
-                               return app->logSinceStart().contains(
-                                   QStringLiteral("clsResultsWindow::showCorrectAnswerEditorViewForPoll"));
-                           }));
+    ASSERT_TRUE(clickUntil(toolbar, kEditorAddAnswer, "the answer editor", [&] {
+        return app->logSinceStart().contains(QStringLiteral("clsResultsWindow::showCorrectAnswerEditorViewForPoll"));
+    }));
 
     step("type 42 and save");
     // The display hands the keys and the click after them over in order.

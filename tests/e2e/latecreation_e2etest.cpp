@@ -43,9 +43,9 @@ TEST_F(E2e, APollsCreationAnsweredLongAfterEndClassIsEndedAndAQuitDoesNotWaitFor
             return {};
         // The poll's activity, made before the question, ends with the class.
         const std::string activityId = services->activities.question(questionId)->activityId;
-        EXPECT_TRUE(waitForRequest("POST", TestCloudActivities::END_ACTIVITY_POST,
-                                   [&](const TestCloudRequest &r) { return r.params.at("activityid") == activityId; }))
-            << "the poll's activity was not ended with the class";
+        EXPECT_TRUE(waitForRequest("POST", TestCloudActivities::END_ACTIVITY_POST, [&](const TestCloudRequest &r) {
+            return r.params.at("activityid") == activityId;
+        })) << "the poll's activity was not ended with the class";
         return questionId;
     };
 
@@ -55,9 +55,9 @@ TEST_F(E2e, APollsCreationAnsweredLongAfterEndClassIsEndedAndAQuitDoesNotWaitFor
     ASSERT_FALSE(questionId.empty());
     const std::string activityId = services->activities.question(questionId)->activityId;
     step("the answer comes after the class session's clean-up: what it made is ended");
-    EXPECT_TRUE(waitForRequest("POST", TestCloudActivities::END_QUESTION_POST,
-                               [&](const TestCloudRequest &r) { return r.params.at("questionid") == questionId; }))
-        << "the late answer's question was not ended";
+    EXPECT_TRUE(waitForRequest("POST", TestCloudActivities::END_QUESTION_POST, [&](const TestCloudRequest &r) {
+        return r.params.at("questionid") == questionId;
+    })) << "the late answer's question was not ended";
     EXPECT_TRUE(waitFor("the late question ended in the cloud",
                         [&] { return services->activities.question(questionId)->ended; }));
     EXPECT_TRUE(
@@ -131,8 +131,8 @@ TEST_F(E2e, ALateCreationMetByAnEndedSignInIsToldOnceAndEndedAfterTheNextSignIn)
     signInAgainFromNotice(*notice);
     ASSERT_FALSE(HasFatalFailure());
     step("with the new sign-in the question is ended");
-    EXPECT_TRUE(waitFor("the question ended in the cloud",
-                        [&] { return services->activities.question(questionId)->ended; }));
+    EXPECT_TRUE(
+        waitFor("the question ended in the cloud", [&] { return services->activities.question(questionId)->ended; }));
     screenshot("04-ended");
     EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Poll may still be open$")).isEmpty());
     EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Signed out$")).isEmpty());

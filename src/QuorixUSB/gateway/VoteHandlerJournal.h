@@ -133,7 +133,7 @@ private:
     bool m_behind = false;     // the last write failed
     bool m_tailUnsure = false; // a failed append may have left part of a line
     QString m_writeError;      // of the last failed write
-    QStringList m_claimed; // adopted, removed once written here
+    QStringList m_claimed;     // adopted, removed once written here
     int m_claims = 0;
     std::unique_ptr<QLockFile> m_lock; // held while this uploader may have files
     // What the file says now: each vote's batch, each batch's labels.

@@ -210,8 +210,8 @@ quint64 VoteHandler::answerKey(const QuorixEventData &event, const ClickerUpload
     return key == 0 ? 1 : key;
 }
 
-void VoteHandler::noteTaken(const VoteHandlerEventList &pending, VoteHandlerEventList::const_iterator first,
-                            int count, const ClickerUploadBody::Context &context)
+void VoteHandler::noteTaken(const VoteHandlerEventList &pending, VoteHandlerEventList::const_iterator first, int count,
+                            const ClickerUploadBody::Context &context)
 {
     for (auto taken = first; count > 0 && taken != pending.cend(); --count, ++taken) {
         const quint64 key = answerKey(taken->event, context);

@@ -116,7 +116,6 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
     , m_bestBadgeRect(166, 12, HBarHost::SIZE_BEST_BADGE_WIDTH, HBarHost::SIZE_BEST_BADGE_HEIGHT)
     , m_latexEnabled(latexEnabled)
 {
-
     setAttribute(Qt::WA_MouseTracking);
     setAttribute(Qt::WA_Hover);
     m_hoverBrush.setColor(clsVellBarChartBarSupport::themeColor(QStringLiteral("barchart/hover/horizontal")));

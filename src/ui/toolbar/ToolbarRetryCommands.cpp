@@ -40,8 +40,7 @@ void ToolbarRetryCommands::closeForEndedClass()
 {
     if (!m_dialog || !m_dialog->isVisible())
         return;
-    qCWarning(qxCategory).noquote() << "closeForEndedClass" << m_dialog->windowTitle()
-                                    << "taken down with its class";
+    qCWarning(qxCategory).noquote() << "closeForEndedClass" << m_dialog->windowTitle() << "taken down with its class";
     m_stopReenabled = false;
     // Its Cancel: the worker's task ends as the instructor's Cancel ends it.
     m_dialog->reject();

@@ -744,7 +744,8 @@ TEST_F(HeldVotes, AFullDiskCostsNoHeldVote)
         ASSERT_TRUE(full.set());
         castVotes(100);
         ASSERT_TRUE(waitUntil([&] {
-            return handler->heldCount() == 150 && log.count(QStringLiteral("the held clicker votes were not written")) > 0;
+            return handler->heldCount() == 150
+                   && log.count(QStringLiteral("the held clicker votes were not written")) > 0;
         }));
     }
     std::vector<int64_t> firstFifty(50);
@@ -781,10 +782,10 @@ TEST_F(HeldVotes, AnAnswerReplacedBeforeAKillIsNeverPostedAfterIt)
     rig.clicker.setAnswerScript([](std::size_t post) { return post < 2; });
     auto killed = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kKilledCopyEnv),
-                       QStringList{folder, QString::fromStdString(rig.serverUrl()),
-                                   QString::fromStdString(rig.accessToken)}
-                           .join(QLatin1Char('|')));
+    environment.insert(
+        QString::fromLatin1(kKilledCopyEnv),
+        QStringList{folder, QString::fromStdString(rig.serverUrl()), QString::fromStdString(rig.accessToken)}.join(
+            QLatin1Char('|')));
     killed->setProcessEnvironment(environment);
     killed->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     killed->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=HeldVotesKilledCopy.*")});
@@ -801,9 +802,8 @@ TEST_F(HeldVotes, AnAnswerReplacedBeforeAKillIsNeverPostedAfterIt)
     ASSERT_TRUE(waitUntil(
         [&] {
             const std::vector<int64_t> onDisk = stampsOnDisk();
-            return taken(lastOfX) && std::all_of(onDisk.begin(), onDisk.end(), [](int64_t stamp) {
-                       return stamp == kTime;
-                   });
+            return taken(lastOfX)
+                   && std::all_of(onDisk.begin(), onDisk.end(), [](int64_t stamp) { return stamp == kTime; });
         },
         kOtherCopyWaitMs));
     killed->kill();

@@ -199,9 +199,9 @@ TEST_F(Journal, AFailedWriteLeavesWhatTheFileHeldAndTheNextOneCatchesUp)
     const struct
     {
         const char *name;
-        qint64 room;        // the file may grow by this much
-        int failedWrites;   // while it may not grow more
-        bool cutBackFails;  // what part of a line got in stays
+        qint64 room;       // the file may grow by this much
+        int failedWrites;  // while it may not grow more
+        bool cutBackFails; // what part of a line got in stays
     } rows[] = {
         {"no byte fits", 0, 1, false},
         {"the append is cut part way", 40, 1, false},
@@ -266,9 +266,8 @@ TEST_F(Journal, ACutLineCostsOnlyItself)
     const auto read = [](const QByteArray &file) {
         VoteHandlerJournal::Addresses readAddresses;
         Held readHeld;
-        return VoteHandlerJournal::decode(file, readAddresses, readHeld)
-                   ? shape(readHeld)
-                   : std::vector<std::string>{"not read"};
+        return VoteHandlerJournal::decode(file, readAddresses, readHeld) ? shape(readHeld)
+                                                                         : std::vector<std::string>{"not read"};
     };
     for (qsizetype cut = ends[1] - 1; cut <= bytes.size(); ++cut) {
         size_t whole = 0;

@@ -72,8 +72,7 @@ TEST(LiveChannelReactions, AuthorisationIsRetriedThreeTimesBeforeTheChannelIsGiv
         if (c.subscribed) {
             ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return rig.isSubscribed(reactionsChannel("m1")); }));
         } else {
-            ASSERT_TRUE(LiveChannelRig::waitUntil(
-                [&] { return log.count(kReactionsAuthFailed) == int(c.requests); }));
+            ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return log.count(kReactionsAuthFailed) == int(c.requests); }));
         }
         ASSERT_TRUE(rig.passMarker());
         ASSERT_TRUE(flushClientFrames(rig));

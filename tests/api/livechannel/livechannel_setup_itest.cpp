@@ -261,9 +261,9 @@ TEST(LiveChannelSetup, AChannelRefusedForATokenTheCloudTakesElsewhereComesBackWi
         ASSERT_TRUE(rig.start()) << rig.lastError();
         const auto seen = std::make_shared<std::atomic_int>(0);
         const int refusals = c.refusals;
-        rig.base.cloud.setFault("POST", TestCloudPusher::MEETING_AUTH_PATH,
-                                TestCloudFault::withStatus(401).whileTrue(
-                                    [seen, refusals] { return seen->fetch_add(1) < refusals; }));
+        rig.base.cloud.setFault(
+            "POST", TestCloudPusher::MEETING_AUTH_PATH,
+            TestCloudFault::withStatus(401).whileTrue([seen, refusals] { return seen->fetch_add(1) < refusals; }));
         clsVellCourseSession *session = rig.base.createSession(false, false);
         if (c.tallyRuns) {
             // A poll whose answers keep coming: a tally fetch at every pass.

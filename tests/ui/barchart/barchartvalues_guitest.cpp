@@ -175,7 +175,7 @@ TEST(BarChartValues, ResetBarsReleasesBarsRecordsAndState)
     EXPECT_TRUE(rig.chart->barIndexMap().isEmpty());
     ASSERT_TRUE(row); // released after the current event
     rig.chart->disableGrading();
-    EXPECT_TRUE(row->isHoverVisible()); // no longer connected
+    EXPECT_TRUE(row->isHoverVisible());   // no longer connected
     QCoreApplication::sendPostedEvents(); // the spare rows no fill took go
     flushDeferredDeletes();
     EXPECT_FALSE(row);

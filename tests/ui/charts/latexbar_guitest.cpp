@@ -81,7 +81,7 @@ protected:
     {
         const auto shownKey = [&] {
             return bar->latexLabel() && !bar->latexLabel()->pixmap().isNull() ? bar->latexLabel()->pixmap().cacheKey()
-                                                                               : 0;
+                                                                              : 0;
         };
         const qint64 before = shownKey();
         const bool shown = waitUntil(

@@ -462,8 +462,8 @@ TEST_F(RosterWindowTest, KeysMoveThroughTheRosterAndTheRowReachedShowsSelected)
     clsRosterWindow window(nullptr);
     QJsonArray students;
     for (int i = 0; i < 60; ++i)
-        students.append(rosterAttendee(QString("u-%1").arg(i), QString("S%1").arg(i, 2, 10, QChar('0')), "Lee",
-                                       "checked in"));
+        students.append(
+            rosterAttendee(QString("u-%1").arg(i), QString("S%1").arg(i, 2, 10, QChar('0')), "Lee", "checked in"));
     deliverRosterInfo(window, rosterInfo(students));
     ASSERT_TRUE(waitUntil([&] { return window.isTableDirty(); }));
     window.resize(420, 300);
@@ -486,10 +486,8 @@ TEST_F(RosterWindowTest, KeysMoveThroughTheRosterAndTheRowReachedShowsSelected)
         int row;       // the row reached
         bool atBottom; // the scroll bar at its end, else at its start
     } steps[] = {
-        {Qt::Key_End, Qt::ControlModifier, 59, true},
-        {Qt::Key_Home, Qt::ControlModifier, 0, false},
-        {Qt::Key_Down, Qt::NoModifier, 1, false},
-        {Qt::Key_End, Qt::ControlModifier, 59, true},
+        {Qt::Key_End, Qt::ControlModifier, 59, true}, {Qt::Key_Home, Qt::ControlModifier, 0, false},
+        {Qt::Key_Down, Qt::NoModifier, 1, false},     {Qt::Key_End, Qt::ControlModifier, 59, true},
         {Qt::Key_Up, Qt::NoModifier, 58, true},
     };
     for (const auto &step : steps) {

@@ -4,9 +4,10 @@
 // against the loopback test cloud with its demo class of that many students
 // (what quorix-testcloud --students N --answer-spread 10000 runs), driven as
 // the e2e cases drive it (tests/e2e, the same session and steps). It starts
-// the class, then asks a multiple-choice, a numeric and a short-answer
-// question in turn, each with its results open while the class answers it
-// within 10 s. For each kind:
+// the class, then asks a multiple-choice, a numeric, a short-answer and a
+// formula question in turn, each with its results open while the class
+// answers it within 10 s, then starts one more multiple-choice poll and ends
+// the class. For each kind:
 //   stall_max_ms, stall_p99_ms  the longest span, and the 99th percentile of
 //       the spans, in which the application's GUI thread did not once go back
 //       to waiting for events, from the question's start to the count shown
@@ -16,7 +17,11 @@
 //       (read_ms: a screenshot's reading, the resolution of that);
 //   cpu_*_pct  the application process's CPU (% of one core) for 3 s before
 //       the question, over the burst and for 5 s after the count is shown;
-//   rss_*_mb  its resident memory before, at its peak during, and 5 s after.
+//   rss_*_mb  its resident memory before, at its peak during, and 5 s after;
+//   next_start_stall_ms  the longest busy span beginning within 1 s of the
+//       next poll's start (the one after this kind's poll was stopped).
+// For the class: class_rss_start_mb, 3 s after the class's toolbar is up,
+// and class_rss_end_mb, 5 s after End Class brought the course list back.
 //
 // Needs Xvfb and the window manager the e2e cases use, and the application
 // built in the same build folder:
@@ -61,7 +66,9 @@ double msOf(Clock::duration d)
 
 // The polling row's question-type combo and its items.
 const QPoint kTypeCombo(212, 30);
+const QPoint kMultipleChoiceItem(175, 26);
 const QPoint kShortAnswerItem(175, 59);
+const QPoint kFormulaItem(175, 92);
 const QPoint kNumericItem(175, 125);
 
 struct Kind
@@ -74,7 +81,10 @@ const Kind kKinds[] = {
     {"mc", "SINGLE_ANSWER", std::nullopt},
     {"numeric", "NUMERIC_ANSWER", kNumericItem},
     {"short", "SHORT_ANSWER", kShortAnswerItem},
+    {"formula", "STEM_ANSWER", kFormulaItem},
 };
+// The poll after the last kind's, chosen back from the list.
+const Kind kLastPoll{"mc", "SINGLE_ANSWER", kMultipleChoiceItem};
 
 // CPU seconds (user and system) and resident memory of a process, from /proc.
 struct ProcessSample
@@ -144,7 +154,20 @@ public:
     std::vector<double> spans() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_spans;
+        std::vector<double> lengths;
+        for (const Span &span : m_spans)
+            lengths.push_back(span.ms);
+        return lengths;
+    }
+    // The longest span that began before `by`; 0 when none did.
+    double longestBeginningBefore(Clock::time_point by) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        double longest = 0;
+        for (const Span &span : m_spans)
+            if (span.began < by)
+                longest = std::max(longest, span.ms);
+        return longest;
     }
 
 private:
@@ -158,26 +181,33 @@ private:
     }
     void run()
     {
-        std::optional<Clock::time_point> busySince;
+        bool busy = false;
+        Clock::time_point busySince{};
         while (!m_stop) {
             const char now = state();
             const Clock::time_point at = Clock::now();
             if (now == 'R' || now == 'D') {
-                if (!busySince)
+                if (!busy)
                     busySince = at;
-            } else if (busySince) {
+                busy = true;
+            } else if (busy) {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                m_spans.push_back(msOf(at - *busySince));
-                busySince.reset();
+                m_spans.push_back({busySince, msOf(at - busySince)});
+                busy = false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
+    struct Span
+    {
+        Clock::time_point began;
+        double ms;
+    };
     std::string m_path;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
-    std::vector<double> m_spans;
+    std::vector<Span> m_spans;
     std::thread m_thread;
 };
 
@@ -216,7 +246,11 @@ struct Figures
     double stallMax = -1, stallP99 = -1, busySpans = 0, shownMs = -1, readMs = -1;
     double cpuBefore = 0, cpuDuring = 0, cpuAfter = 0;
     double rssBefore = 0, rssPeak = 0, rssAfter = 0;
+    double startStall = -1; // this poll's own start
 };
+
+// How long after a poll's start its start's stall is looked for.
+constexpr std::chrono::milliseconds kStartWindow{1000};
 
 // One class of the given size on the whole application, through the e2e session.
 class LectureRun : public E2e
@@ -236,12 +270,46 @@ public:
         m_demo = std::make_unique<testcloud::TestCloudDemo>(
             cloud, *services, testcloud::TestCloudDemo::classOf(m_students, kAnswerSpread));
         m_toolbar = startClass("01-class-toolbar");
-        return !m_toolbar.isEmpty() && !HasFailure();
+        if (m_toolbar.isEmpty() || HasFailure())
+            return false;
+        QThread::msleep(3000);
+        m_classRssStart = sampleProcess(app->processId()).rssMb;
+        return true;
     }
+    double classRssStart() const { return m_classRssStart; }
     void end()
     {
         m_demo.reset();
         TearDown();
+    }
+
+    // The polling row, with the kind's type chosen from its list.
+    bool choose(const Kind &kind)
+    {
+        if (!clickIn(m_toolbar, classbar::kPolling) || !waitForRow(m_toolbar, true))
+            return false;
+        if (!kind.item)
+            return true;
+        const QString chosen = QStringLiteral("handleComboSelection(int) bChanged= true");
+        const int chosenBefore = app->logSinceStart().count(chosen);
+        if (!clickIn(m_toolbar, kTypeCombo))
+            return false;
+        QThread::msleep(1000); // the list drops down
+        screenshot(std::string("02-type-list-") + kind.name);
+        return clickIn(m_toolbar, *kind.item)
+               && waitFor("the question type chosen", [&] { return app->logSinceStart().count(chosen) > chosenBefore; });
+    }
+
+    // Starts a poll of the kind: true once the cloud holds its question,
+    // whose id is `questionId`; `started` is when the start was clicked.
+    bool start(const Kind &kind, std::string &questionId, Clock::time_point &started)
+    {
+        const std::size_t asked = services->activities.questionIds().size();
+        started = Clock::now();
+        if (!clickIn(m_toolbar, pollrow::kStartStop))
+            return false;
+        questionId = waitForQuestionAfter(asked);
+        return !questionId.empty() && services->activities.question(questionId)->answerType == kind.answerType;
     }
 
     std::optional<Figures> ask(const Kind &kind)
@@ -250,34 +318,21 @@ public:
         const qint64 pid = app->processId();
         const int students = int(m_students);
         step(std::string("ask a question: ") + kind.name);
-        if (!clickIn(m_toolbar, classbar::kPolling) || !waitForRow(m_toolbar, true))
+        if (!choose(kind))
             return std::nullopt;
-        if (kind.item) {
-            const QString chosen = QStringLiteral("handleComboSelection(int) bChanged= true");
-            const int chosenBefore = app->logSinceStart().count(chosen);
-            if (!clickIn(m_toolbar, kTypeCombo))
-                return std::nullopt;
-            QThread::msleep(1000); // the list drops down
-            if (!clickIn(m_toolbar, *kind.item) || !waitFor("the question type chosen", [&] {
-                    return app->logSinceStart().count(chosen) > chosenBefore;
-                }))
-                return std::nullopt;
-        }
         const ProcessSample idleFrom = sampleProcess(pid);
         QThread::msleep(3000);
         const ProcessSample before = sampleProcess(pid);
         figures.cpuBefore = cpuPercent(idleFrom, before);
         figures.rssBefore = before.rssMb;
 
-        const std::size_t asked = services->activities.questionIds().size();
         GuiBusyProbe probe(pid);
         std::optional<Figures> out;
+        Clock::time_point started;
         {
             ProcessSampler sampler(pid);
-            if (!clickIn(m_toolbar, pollrow::kStartStop))
-                return std::nullopt;
-            const std::string questionId = waitForQuestionAfter(asked);
-            if (questionId.empty() || services->activities.question(questionId)->answerType != kind.answerType)
+            std::string questionId;
+            if (!start(kind, questionId, started))
                 return std::nullopt;
             if (!clickIn(m_toolbar, pollrow::kResults))
                 return std::nullopt;
@@ -329,7 +384,7 @@ public:
             figures.cpuAfter = cpuPercent(during, after);
             figures.rssAfter = after.rssMb;
             figures.rssPeak = std::max(sampler.peakRssMb(), during.rssMb);
-            screenshot(std::string("02-") + kind.name);
+            screenshot(std::string("02-results-") + kind.name);
             if (!stopPoll(m_toolbar, questionId) || !clickIn(m_toolbar, pollrow::kBack)
                 || !waitForRow(m_toolbar, false))
                 return std::nullopt;
@@ -342,13 +397,44 @@ public:
         out->stallMax = spans.back();
         out->busySpans = double(spans.size());
         out->stallP99 = spans[std::min(spans.size() - 1, spans.size() * 99 / 100)];
+        out->startStall = probe.longestBeginningBefore(started + kStartWindow);
         return out;
+    }
+
+    // One more poll of the kind, started, stopped and left in the polling
+    // row: the longest stall of its start.
+    std::optional<double> startOnly(const Kind &kind)
+    {
+        step(std::string("start one more poll: ") + kind.name);
+        if (!choose(kind))
+            return std::nullopt;
+        QThread::msleep(3000);
+        GuiBusyProbe probe(app->processId());
+        Clock::time_point started;
+        std::string questionId;
+        if (!start(kind, questionId, started))
+            return std::nullopt;
+        std::this_thread::sleep_until(started + kStartWindow + std::chrono::milliseconds(200));
+        probe.stop();
+        if (!stopPoll(m_toolbar, questionId))
+            return std::nullopt;
+        return probe.longestBeginningBefore(started + kStartWindow);
+    }
+
+    // End Class from the polling row: the memory 5 s after the course list is back.
+    std::optional<double> endTheClass()
+    {
+        if (!endClass(m_toolbar, "03-end-class"))
+            return std::nullopt;
+        QThread::msleep(5000);
+        return sampleProcess(app->processId()).rssMb;
     }
 
 private:
     std::size_t m_students;
     std::unique_ptr<testcloud::TestCloudDemo> m_demo;
     QString m_toolbar;
+    double m_classRssStart = 0;
 };
 
 void BM_Lecture(benchmark::State &state)
@@ -361,13 +447,26 @@ void BM_Lecture(benchmark::State &state)
             state.SkipWithError("the class did not start (see the run's folder under build/e2e)");
             return;
         }
+        const auto fail = [&](const std::string &what) {
+            run.end();
+            state.SkipWithError(what.c_str());
+        };
+        std::optional<Figures> previous;
+        std::string previousName;
+        const auto nextStart = [&](double startStall) {
+            if (!previous)
+                return;
+            state.counters[previousName + "_next_start_stall_ms"] = startStall;
+            std::fprintf(stderr, "lecture %zu %-7s the next poll's start stalled %.0f ms\n", students,
+                         previousName.c_str(), startStall);
+        };
         for (const Kind &kind : kKinds) {
             const std::optional<Figures> figures = run.ask(kind);
-            if (!figures) {
-                run.end();
-                state.SkipWithError((std::string(kind.name) + ": the question did not run through").c_str());
-                return;
-            }
+            if (!figures)
+                return fail(std::string(kind.name) + ": the question did not run through");
+            nextStart(figures->startStall);
+            previous = figures;
+            previousName = kind.name;
             const std::string k = std::string(kind.name) + "_";
             state.counters[k + "stall_max_ms"] = figures->stallMax;
             state.counters[k + "stall_p99_ms"] = figures->stallP99;
@@ -388,6 +487,17 @@ void BM_Lecture(benchmark::State &state)
                 figures->readMs, figures->cpuBefore, figures->cpuDuring, figures->cpuAfter, figures->rssBefore,
                 figures->rssPeak, figures->rssAfter);
         }
+        const std::optional<double> lastStart = run.startOnly(kLastPoll);
+        if (!lastStart)
+            return fail("the poll after the last kind did not start");
+        nextStart(*lastStart);
+        const std::optional<double> classEnd = run.endTheClass();
+        if (!classEnd)
+            return fail("the class did not end");
+        state.counters["class_rss_start_mb"] = run.classRssStart();
+        state.counters["class_rss_end_mb"] = *classEnd;
+        std::fprintf(stderr, "lecture %zu class RSS %.1f MB at its start, %.1f MB after End Class\n", students,
+                     run.classRssStart(), *classEnd);
         run.end();
     }
 }

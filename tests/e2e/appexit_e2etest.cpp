@@ -179,33 +179,32 @@ TEST_F(E2e, SigtermAfterSigningInAgainDuringAClassEndsCleanly)
 TEST_F(E2e, SigtermWithTheGroupsPageOrTheCaptureChooserOpenEndsCleanly)
 {
     const QString chooserTitle = QStringLiteral("^Select Screen or Window to Capture$");
+    bool first = true;
     for (const bool chooser : {false, true}) {
         SCOPED_TRACE(chooser ? "the capture chooser open" : "the groups page open");
-        QString toolbar;
+        // The class the first SIGTERM left open comes back at the next start.
+        const QString toolbar = first ? startClass("01-toolbar") : restartAndResumeClass("01-resumed");
+        ASSERT_FALSE(toolbar.isEmpty());
+        first = false;
         if (!chooser) {
-            toolbar = startClass("01-toolbar");
-            ASSERT_FALSE(toolbar.isEmpty());
             step("the groups page opens");
             ASSERT_TRUE(clickIn(toolbar, toolbarwindows::kGroupsButton));
             ASSERT_TRUE(waitForWindow(toolbarwindows::kGroupsTitle));
             screenshot("02-groups-page");
         } else {
-            // The class the first SIGTERM left open comes back.
-            toolbar = restartAndResumeClass("03-resumed");
-            ASSERT_FALSE(toolbar.isEmpty());
             step("a second screen, and a poll's start opens the capture chooser");
             ASSERT_TRUE(display.addMonitor(QStringLiteral("second"), QRect(960, 0, 960, 1080)));
             ASSERT_TRUE(waitForLog(QStringLiteral("Screen added:")));
             ASSERT_TRUE(clickIn(toolbar, classbar::kPolling) && waitForRow(toolbar, true));
             ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
             ASSERT_TRUE(waitForWindow(chooserTitle));
-            screenshot("04-capture-chooser");
+            screenshot("02-capture-chooser");
         }
 
         step("SIGTERM, as a logout sends it");
         const bool ended = app->terminate(WAIT_MS);
         if (!ended)
-            screenshot(chooser ? "05-still-running" : "03-still-running");
+            screenshot(chooser ? "03-still-running-chooser" : "03-still-running-groups");
         expectACleanEnd(*app, ended);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_FALSE(app->logSinceStart().contains(QStringLiteral("dlgConfirm returned")))

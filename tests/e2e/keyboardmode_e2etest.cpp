@@ -61,12 +61,13 @@ TEST_F(E2e, TheToolbarLooksTheSameWithTheKeyboardShortcutsOnAsOff)
         ASSERT_FALSE(questionId.empty());
         ASSERT_TRUE(answerPoll(questionId, {"A", "B"}, {}));
         // The count is read where the strip shows it, off the screen.
-        ASSERT_TRUE(waitForCount(toolbar, 2));
+        const bool counted = waitForCount(toolbar, 2);
         QThread::msleep(1000); // the strip's repaint after the count
         const auto frame = display.geometry(toolbar);
         ASSERT_TRUE(frame);
         share[on] = nearWhiteShare(screenshot("02-poll-" + tag), *frame);
         std::printf("e2e: near-white share of the toolbar with the shortcuts %s: %.3f\n", tag.c_str(), share[on]);
+        ASSERT_TRUE(counted);
         ASSERT_TRUE(stopPoll(toolbar, questionId));
         ASSERT_TRUE(endClass(toolbar));
     }

@@ -8,6 +8,7 @@
 #include "E2eClassSteps.h"
 #include "E2eSideWindows.h"
 #include "E2eTimerWindow.h"
+#include "E2eToolbarWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,50 @@ TEST_F(E2e, SigtermAfterSigningInAgainDuringAClassEndsCleanly)
 
     step("SIGTERM, as a logout sends it");
     expectACleanEnd(*app, app->terminate(WAIT_MS));
+}
+
+// A window the toolbar gives way to is open when the session ends the
+// application: the groups page, then, in the class resumed at the next
+// start, the capture chooser of a poll's start. Each closing shows the
+// toolbar again, whose own close then asks nothing: the application ends by
+// itself as with nothing open, and the class stays open in the cloud, to be
+// resumed.
+TEST_F(E2e, SigtermWithTheGroupsPageOrTheCaptureChooserOpenEndsCleanly)
+{
+    const QString chooserTitle = QStringLiteral("^Select Screen or Window to Capture$");
+    bool first = true;
+    for (const bool chooser : {false, true}) {
+        SCOPED_TRACE(chooser ? "the capture chooser open" : "the groups page open");
+        // The class the first SIGTERM left open comes back at the next start.
+        const QString toolbar = first ? startClass("01-toolbar") : restartAndResumeClass("01-resumed");
+        ASSERT_FALSE(toolbar.isEmpty());
+        first = false;
+        if (!chooser) {
+            step("the groups page opens");
+            ASSERT_TRUE(clickIn(toolbar, toolbarwindows::kGroupsButton));
+            ASSERT_TRUE(waitForWindow(toolbarwindows::kGroupsTitle));
+            screenshot("02-groups-page");
+        } else {
+            step("a second screen, and a poll's start opens the capture chooser");
+            ASSERT_TRUE(display.addMonitor(QStringLiteral("second"), QRect(960, 0, 960, 1080)));
+            ASSERT_TRUE(waitForLog(QStringLiteral("Screen added:")));
+            ASSERT_TRUE(clickIn(toolbar, classbar::kPolling) && waitForRow(toolbar, true));
+            ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
+            ASSERT_TRUE(waitForWindow(chooserTitle));
+            screenshot("02-capture-chooser");
+        }
+
+        step("SIGTERM, as a logout sends it");
+        const bool ended = app->terminate(WAIT_MS);
+        if (!ended)
+            screenshot(chooser ? "03-still-running-chooser" : "03-still-running-groups");
+        expectACleanEnd(*app, ended);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(app->logSinceStart().contains(QStringLiteral("dlgConfirm returned")))
+            << "the class's end was asked for";
+        EXPECT_TRUE(requestsTo("POST", testcloud::TestCloudMeeting::END_MEETING_POST).empty())
+            << "the class was ended in the cloud";
+    }
 }
 
 } // namespace

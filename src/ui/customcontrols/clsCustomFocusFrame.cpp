@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRectF>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -26,7 +27,12 @@ clsCustomFocusFrame::clsCustomFocusFrame(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoChildEventsForParent);
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // The outline never takes the focus from the window it marks: a window
+    // manager that activated it would move the focus, and the focus frame
+    // would follow the focus away, hide, give the focus back and show again,
+    // round and round.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAccessibleName(QString());
     setAccessibleDescription(QString());
     setFocusPolicy(Qt::NoFocus);
@@ -132,6 +138,7 @@ void clsCustomFocusFrame::setFrameStyle(const QColor &colour, int width, int rad
     m_color = colour;
     m_frameWidth = qMax(width, 1);
     m_cornerRadius = qMax(radius, 0);
+    maskToOutline();
     update();
 }
 
@@ -253,5 +260,15 @@ void clsCustomFocusFrame::paintEvent(QPaintEvent *event)
 void clsCustomFocusFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    maskToOutline();
     update();
+}
+
+void clsCustomFocusFrame::maskToOutline()
+{
+    // The window is the outline alone: without a compositor a translucent
+    // window's clear pixels show black, over the widget it lies around.
+    const int ring = m_frameWidth + 1;
+    const QRect whole = rect();
+    setMask(QRegion(whole).subtracted(QRegion(whole.adjusted(ring, ring, -ring, -ring))));
 }

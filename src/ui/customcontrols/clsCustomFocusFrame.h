@@ -65,6 +65,8 @@ private:
     // Sets the fade's goal and starts the timer unless it runs already; a
     // running fade turns round from where it is.
     void fadeTowards(bool fadingIn);
+    // Only the ring around the widget belongs to the window.
+    void maskToOutline();
 
     QPointer<QWidget> m_targetWidget;
     QPointer<QWidget> m_targetWindow;

@@ -8,6 +8,7 @@
 #include "util/globalAccessibility.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDebug>
@@ -477,6 +478,8 @@ void clsSvgActionButton::mouseReleaseEvent(QMouseEvent *e)
         emit on_mouseReleaseEvent(e);
         return;
     }
+    // The release emits released(), which presses the button.
+    const QScopedValueRollback<bool> releasing(m_releasingMouse, true);
     QAbstractButton::mouseReleaseEvent(e);
 }
 

@@ -103,6 +103,10 @@ public:
     bool m_forwardMouseEvents = false;
     bool m_tooltipWhenActive = true;
 
+    // While on_buttonPressed is emitted: whether a mouse click pressed the
+    // button (a key press, Space or Return, does not).
+    bool pressedByMouse() const { return m_releasingMouse; }
+
 public slots:
     void handleShowTooltip();
     // Dismisses a shown tooltip window; whether one was shown.
@@ -163,4 +167,5 @@ private:
     QTimer m_tooltipTimer;
     bool m_waitCursorSet = false;
     bool m_keyboardFocus = false;
+    bool m_releasingMouse = false;
 };

@@ -660,6 +660,8 @@ public slots:
     // The session ends the application (a logout's SIGTERM): as File → Quit,
     // with no question nobody is there to answer.
     void handleSessionEnd();
+    // From the session's end on: no window asks anything before it closes.
+    bool sessionEnding() const { return m_sessionEnding; }
     bool classEndedJustNow();
 
 protected:
@@ -815,6 +817,7 @@ public:
     void renewWebLoginAccessToken(QObject *context, std::function<void()> done) override;
     bool m_heldVotesQuitAnswered = false;       // quit chosen with clicker votes held
     bool m_sessionEndWaitedForClassEnd = false; // a SIGTERM waited for the class end's requests
+    bool m_sessionEnding = false;               // a SIGTERM came
     std::function<void()> m_sessionEndExit = [] { QCoreApplication::exit(0); };
     // The course configuration or profile of the latest course start failed.
     bool m_courseStartFailed = false;

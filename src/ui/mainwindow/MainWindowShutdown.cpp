@@ -205,6 +205,7 @@ void MainWindow::handleSessionEnd()
     // prompt's Quit; a running class stays open in the cloud, to be resumed.
     m_heldVotesQuitAnswered = true;
     globalApplicationQuit = true;
+    m_sessionEnding = true;
     if (!m_closing && !m_sessionEndWaitedForClassEnd && classEndedJustNow()) {
         m_sessionEndWaitedForClassEnd = true;
         qCDebug(qxCategory) << "DELAY_QUIT_APP_SINCE_LAST_END_CLASS_SESSION";
@@ -213,9 +214,11 @@ void MainWindow::handleSessionEnd()
     }
     // The state machine reaches its final state, and the window's clean-up
     // saves its position and closes the debug log. The quit that follows the
-    // state machine's end closes every window on screen: the class's
-    // toolbars go first, as their close asks whether to end the class, which
-    // nobody is there to answer (the class stays open, to be resumed).
+    // state machine's end closes every window on screen. A class's toolbar
+    // closes without asking whether to end the class, which nobody is there
+    // to answer (the class stays open, to be resumed), also when a window it
+    // gave way to (the capture chooser, the groups page, a prompt) shows it
+    // again as that window closes.
     for (IToolbarEventSink *sink : {m_mainToolbar, m_eventToolbar}) {
         if (auto *window = dynamic_cast<QWidget *>(sink))
             window->hide();

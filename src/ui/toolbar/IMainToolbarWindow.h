@@ -346,6 +346,11 @@ public:
     virtual void reInitializeUIs() = 0;
     virtual bool isUIBuiltForAccessibility() { return m_uiAccessibilityMode; }
     virtual QWidget *getSvgButtonWindow() { return qobject_cast<QWidget *>(m_svgButtonWindow.object()); }
+    // The window was built for the keyboard mode: a title bar, its buttons
+    // in a strip of their own, the lower windows stacked under it. Its shape,
+    // painting and sizes follow what it was built as: a profile that switches
+    // the keyboard mode on later changes its focus handling, not its look.
+    bool accessibleLayout() const { return m_svgButtonWindow.get() != nullptr; }
 
     // ---- Toolbar and course handlers
 public slots:

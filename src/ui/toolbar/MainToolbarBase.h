@@ -307,6 +307,8 @@ protected:
     // The dispatch's branches.
     void buttonsBackOut(IMainToolbarWindow::MODE_t newMode, const QString &section);
     void buttonsStartPoll(const QString &key);
+    // The registered action button is being pressed by a mouse click.
+    bool actionButtonPressedByMouse(const QString &key) const;
     void buttonsStop(const QString &key);
     bool buttonsMainAction(const QString &key);
     void buttonsLowerWindowAction(const QString &key);

@@ -205,7 +205,7 @@ void MainToolbarBase::clearRollover(clsMainToolbarSvgButton *button)
 
 void MainToolbarBase::addLowerWindowsToAccessibleLayout()
 {
-    if (!globalAccessibility || !m_layout)
+    if (!accessibleLayout() || !m_layout)
         return;
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO
                                   << QStringLiteral("isToolbarVisible=%1,isResultsWindowVisible=%2")
@@ -714,6 +714,12 @@ void MainToolbarBase::buttonsBackOut(IMainToolbarWindow::MODE_t newMode, const Q
     }
 }
 
+bool MainToolbarBase::actionButtonPressedByMouse(const QString &key) const
+{
+    const clsSvgActionButton *button = m_actionButtons.value(key, nullptr);
+    return button && button->pressedByMouse();
+}
+
 void MainToolbarBase::buttonsStartPoll(const QString &key)
 {
     if (m_displayMode == MODE_QUIZZING) {
@@ -725,7 +731,10 @@ void MainToolbarBase::buttonsStartPoll(const QString &key)
         qCWarning(qxCategory) << "Invalid action" << key << " button pressed for mode" << m_displayMode;
         return;
     }
-    if (d->pollStopClicked.isValid() && d->pollStopClicked.elapsed() < QApplication::doubleClickInterval()) {
+    // Only a click can be the second click of a double-click: a key press
+    // (the shortcut, Space or Return) always starts.
+    if (actionButtonPressedByMouse(ToolbarButtonKeys::pollingStart()) && d->pollStopClicked.isValid()
+        && d->pollStopClicked.elapsed() < QApplication::doubleClickInterval()) {
         qCInfo(qxCategory) << "start pressed as the second click of a double-click on stop: ignored";
         return;
     }
@@ -784,7 +793,10 @@ void MainToolbarBase::buttonsStop(const QString &key)
     if (m_isCountdownTimerTriggeredStop || !m_pollStartConfirmed)
         return;
     m_isButtonTriggeredStop = true;
-    d->pollStopClicked.start();
+    if (actionButtonPressedByMouse(ToolbarButtonKeys::pollActStop()))
+        d->pollStopClicked.start();
+    else
+        d->pollStopClicked.invalidate();
     if (clsSvgActionButton *start = m_actionButtons.value(ToolbarButtonKeys::pollingStart()))
         if (start->isEnabled())
             start->setEnabled(false);

@@ -29,7 +29,7 @@ constexpr int RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_TWO_BAR = 521;
 
 void MainToolbarBase::handleGripperMouseDown(SizeGripperTypes::_GripperType whichGripper)
 {
-    if (d->grippersOffInAccessibility && globalAccessibility) {
+    if (d->grippersOffInAccessibility && accessibleLayout()) {
         qCDebug(qxCategory).noquote() << "handleGripperMouseDown"
                                       << "ignored in accessibility mode";
         return;
@@ -56,13 +56,13 @@ void MainToolbarBase::handleGripperMouseDown(SizeGripperTypes::_GripperType whic
 
 void MainToolbarBase::handleGripperMouseMove(SizeGripperTypes::_GripperType, QPoint mousePosition)
 {
-    if (d->grippersOffInAccessibility && globalAccessibility)
+    if (d->grippersOffInAccessibility && accessibleLayout())
         return;
     if (d->gripperMoveCount++ == 0) {
         d->gripperLastPoint = mousePosition;
         return;
     }
-    const QSize current = globalAccessibility ? geometry().size() : frameSize();
+    const QSize current = accessibleLayout() ? geometry().size() : frameSize();
     QSize wanted = current;
     const int dx = mousePosition.x() - d->gripperLastPoint.x();
     const int dy = mousePosition.y() - d->gripperLastPoint.y();
@@ -119,7 +119,7 @@ void MainToolbarBase::handleGripperMouseMove(SizeGripperTypes::_GripperType, QPo
 
 void MainToolbarBase::handleGripperMouseUp(SizeGripperTypes::_GripperType whichGripper, QPoint mousePosition)
 {
-    if (d->grippersOffInAccessibility && globalAccessibility)
+    if (d->grippersOffInAccessibility && accessibleLayout())
         return;
     handleGripperMouseMove(whichGripper, mousePosition);
     m_resultsResizeMode = 0;

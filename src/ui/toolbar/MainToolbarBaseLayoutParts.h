@@ -59,7 +59,7 @@ struct MainToolbarBase::LayoutParts : public ToolbarDisplayModeHost
         s.currentWidth = t.width();
         s.sizeHintWidth = t.sizeHint().width();
         s.actionAreaWidth = t.m_pollingToolsWidth;
-        s.accessibility = globalAccessibility;
+        s.accessibility = t.accessibleLayout();
         s.resultsVisible = t.m_resultsVisible;
         s.lastResultsWindowSize = t.m_lastResultsWindowSize;
         s.quizResultsVisible = t.m_quizResultsVisible;
@@ -82,7 +82,7 @@ struct MainToolbarBase::LayoutParts : public ToolbarDisplayModeHost
         QWidget *window = quiz ? static_cast<QWidget *>(t.m_quizResultsWindow) : t.m_resultsWindow;
         if (!window || !window->isVisible())
             return;
-        const QSize size = globalAccessibility ? QSize(window->width(), window->height()) : window->frameSize();
+        const QSize size = t.accessibleLayout() ? QSize(window->width(), window->height()) : window->frameSize();
         (quiz ? t.m_lastQuizResultsWindowSize : t.m_lastResultsWindowSize) = size;
     }
     void closeLowerWindow(ToolbarLowerWindow window) override

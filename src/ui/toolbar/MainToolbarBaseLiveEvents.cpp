@@ -609,7 +609,7 @@ void MainToolbarBase::markRosterButton(bool windowShown, const QString &closeTex
 void MainToolbarBase::handleQuestionListVisibilityChange(bool questionListVisible, int)
 {
     const ToolbarLowerWindowSizer sizer = liveEventsLowerWindowSizer();
-    if (globalAccessibility && !sizer.metrics().accessibleQuestionListResizes) {
+    if (accessibleLayout() && !sizer.metrics().accessibleQuestionListResizes) {
         // The stacked layout widens itself; it only must not go narrower.
         const int minimumWidth = sizer.questionListMinimumWidth(questionListVisible);
         qCDebug(qxCategory) << "handleQuestionListVisibilityChange m_expanded=" << m_expanded
@@ -620,7 +620,7 @@ void MainToolbarBase::handleQuestionListVisibilityChange(bool questionListVisibl
     }
     const QSize frame = frameGeometry().size();
     const std::optional<QSize> size =
-        sizer.questionListSize(questionListVisible, frame, globalAccessibility, m_questionListWidenedPx);
+        sizer.questionListSize(questionListVisible, frame, accessibleLayout(), m_questionListWidenedPx);
     // A repeated "shown" (the window reports it again on a question change)
     // keeps what the first showing added.
     if (!questionListVisible)
@@ -636,7 +636,7 @@ void MainToolbarBase::handleAccordionResponseVisibilityChange(bool responseVisib
 {
     const ToolbarLowerWindowSizer sizer = liveEventsLowerWindowSizer();
     const int minimumHeight = sizer.accordionMinimumHeight(responseVisible, numOfAccordions);
-    if (globalAccessibility && !(m_expanded && m_resultsWindow && m_resultsWindow->isVisible())) {
+    if (accessibleLayout() && !(m_expanded && m_resultsWindow && m_resultsWindow->isVisible())) {
         qCDebug(qxCategory) << "Since it's a collapsed state or results chart is not visible, just return";
         return;
     }

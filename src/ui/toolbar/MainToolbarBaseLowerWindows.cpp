@@ -26,7 +26,7 @@ ToolbarLowerWindowState MainToolbarBase::layoutLowerWindowState()
     s.actionAreaWidth = m_pollingToolsWidth;
     s.locationButton = hasAttendanceLocationButton();
     s.bluetoothButton = layoutHasBluetoothButton();
-    s.accessibility = globalAccessibility;
+    s.accessibility = accessibleLayout();
     s.measuredStripHeight = m_heightAboveLowerWindow;
     return s;
 }
@@ -56,21 +56,21 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
 
     if (showResults) {
         // The accordions' height, measured while the results were open, holds again.
-        if (!isQuizzing && globalAccessibility)
+        if (!isQuizzing && accessibleLayout())
             setMinimumHeight(m_minimumHeight);
         if (!isQuizzing) {
             remembered = layoutParts().sizer.raisedRememberedSize(window, remembered);
             setMenuActiveImage("images/activated/menu-ellipses-results-v2");
         }
         groups.setTooltip(resultsKeys, TT_CLOSE_RESULTS);
-        if (!isQuizzing && globalAccessibility && layoutParts().config.accessibleResultsMinimumWidth && m_resultsWindow)
+        if (!isQuizzing && accessibleLayout() && layoutParts().config.accessibleResultsMinimumWidth && m_resultsWindow)
             setMinimumWidth(layoutParts().sizer.questionListMinimumWidth(m_resultsWindow->isTrayHandlePulledOut()));
         const QSize size = layoutParts().sizer.openSize(window, remembered, state);
         // The attached window widens the strip, and the strip's results
         // button moves with its right end: the toolbar moves the other way,
         // so that the button stays under the pointer that opened the window.
         int buttonShift = 0;
-        if (!globalAccessibility) {
+        if (!accessibleLayout()) {
             ToolbarWindowShape::State opened = windowShapeState();
             opened.lower =
                 isQuizzing ? ToolbarWindowShape::LowerWindow::QuizResults : ToolbarWindowShape::LowerWindow::Results;
@@ -103,7 +103,7 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
         }
     } else {
         // The toolbar can shrink back to its strip once the results are gone.
-        if (globalAccessibility && !isQuizzing) {
+        if (accessibleLayout() && !isQuizzing) {
             setMinimumHeight(layoutParts().sizer.metrics().closedHeight);
             if (layoutParts().config.accessibleResultsMinimumWidth)
                 setMinimumWidth(kBaseLayoutMainButtonSize);
@@ -146,7 +146,7 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
 
 void MainToolbarBase::rememberLayoutLowerWindowSize(QWidget *window, QSize &remembered)
 {
-    if (!globalAccessibility) {
+    if (!accessibleLayout()) {
         remembered = window->frameSize();
         return;
     }
@@ -160,7 +160,7 @@ void MainToolbarBase::rememberLayoutLowerWindowSize(QWidget *window, QSize &reme
 
 void MainToolbarBase::applyLayoutClosedSize(QSize size)
 {
-    if (!globalAccessibility) {
+    if (!accessibleLayout()) {
         saveNewSize(size);
         resize(size);
         return;

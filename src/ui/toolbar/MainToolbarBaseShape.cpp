@@ -54,7 +54,7 @@ void MainToolbarBase::applyWindowShape(QSize size, bool accessibleResize)
     }
     const ToolbarWindowShape::State state = windowShapeState();
     const ToolbarWindowShape::Layout layout = d->windowShape.layout(size, state);
-    if (globalAccessibility)
+    if (accessibleLayout())
         qCDebug(qxCategory).noquote() << "do not call setMask if globalAccessibility as ON";
     else
         setMask(d->windowShape.paintedMask(layout, state));
@@ -69,7 +69,7 @@ void MainToolbarBase::resizeEvent(QResizeEvent *event)
     const QSize size = event->size();
     qCDebug(qxCategory).noquote() << "resizeEvent"
                                   << "pVarEventPtr->size()" << size;
-    if (!globalAccessibility) {
+    if (!accessibleLayout()) {
         qCDebug(qxCategory).noquote() << "globalAccessibility as OFF: resize=" << size;
         if (m_errorMask)
             m_errorMask->setGeometry(0, 0, width(), height());
@@ -83,10 +83,10 @@ void MainToolbarBase::resizeEvent(QResizeEvent *event)
 
 void MainToolbarBase::paintEvent(QPaintEvent *event)
 {
-    if (!ToolbarWindowShape::shouldPaint(isVisible(), globalAccessibility, event->region()))
+    if (!ToolbarWindowShape::shouldPaint(isVisible(), accessibleLayout(), event->region()))
         return;
     QPainter painter(this);
-    if (!globalAccessibility) {
+    if (!accessibleLayout()) {
         // Nothing fills the window before this paint: what it leaves
         // unpainted would keep an earlier row's pixels.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -100,7 +100,7 @@ void MainToolbarBase::paintEvent(QPaintEvent *event)
     state.expanded = m_expanded;
     state.animationState = m_animationState;
     state.savedDisplayMode = m_savedDisplayMode;
-    state.accessibility = globalAccessibility;
+    state.accessibility = accessibleLayout();
     state.width = width();
     state.mainToolsWidth = m_mainToolsWidth;
     state.attendance = attendanceStrip();

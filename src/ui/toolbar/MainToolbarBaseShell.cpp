@@ -294,7 +294,8 @@ void MainToolbarBase::closeEvent(QCloseEvent *event)
 {
     qCDebug(qxCategory).noquote() << "closeEvent"
                                   << "entered";
-    if (!closeNeedsPrompt()) {
+    // At the session's end nobody is there to answer the prompt.
+    if (!closeNeedsPrompt() || (m_mainWindow && m_mainWindow->sessionEnding())) {
         event->accept();
         qCDebug(qxCategory).noquote() << "closeEvent"
                                       << "ended with accept()";
@@ -386,7 +387,7 @@ void MainToolbarBase::init()
                                       << "leftRightGripper2->size()=" << leftRightGripper2->size();
     }
     connectGrippers(grippers, true);
-    if (d->grippersOffInAccessibility && globalAccessibility) {
+    if (d->grippersOffInAccessibility && accessibleLayout()) {
         for (clsVellSizeGripper *gripper : std::as_const(grippers)) {
             if (gripper)
                 gripper->setEnabled(false);
@@ -465,7 +466,7 @@ void MainToolbarBase::initQuizResultWindow()
     m_quizResultsWindow = m_quizWithPreAuthoredResultsWindow;
     if (!m_quizResultsWindow)
         return;
-    if (d->quizResultsInAccessibleLayout && globalAccessibility && !previous && m_layout) {
+    if (d->quizResultsInAccessibleLayout && accessibleLayout() && !previous && m_layout) {
         qCDebug(qxCategory).noquote() << "add m_quizResultsWindow into m_layout";
         m_layout->addWidget(m_quizResultsWindow);
     }

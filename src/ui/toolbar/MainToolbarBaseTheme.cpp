@@ -43,7 +43,7 @@ void MainToolbarBase::applyTheme(clsVellTheme *theme)
         return;
     m_mainBackgroundColor = theme->getColor(QStringLiteral("toolbar/main/background"));
     m_dividerColor = theme->getColor(QStringLiteral("toolbar/main/divider"));
-    if (globalAccessibility) {
+    if (accessibleLayout()) {
         const QString style = QStringLiteral("background-color: rgb(%1, %2, %3);")
                                   .arg(m_mainBackgroundColor.red())
                                   .arg(m_mainBackgroundColor.green())

@@ -125,7 +125,7 @@ void MainToolbarMotion::onExpandToolbar(bool isCloseEvent)
 {
     const QSize defaultSize(motionButtonRowWidth() + 60, kMotionToolbarHeight);
     bool animate = false;
-    if (globalAccessibility) {
+    if (accessibleLayout()) {
         qCDebug(qxCategory).noquote() << QStringLiteral("accessibility mode - m_useAnimation is %1, isCloseEvent is %2")
                                              .arg(int(m_useAnimation))
                                              .arg(int(isCloseEvent));
@@ -173,7 +173,7 @@ void MainToolbarMotion::onCollapseToolbar()
     qCDebug(qxCategory) << Q_FUNC_INFO;
     m_prevCollapsedPositionSettled = false;
     m_expandedWidth = width();
-    if (globalAccessibility) {
+    if (accessibleLayout()) {
         if (m_resultsVisible && motionWindowVisible(m_resultsWindow)) {
             m_lastResultsWindowSize = m_resultsWindow->size();
             m_heightAboveLowerWindow = height() - m_resultsWindow->height();
@@ -204,7 +204,7 @@ void MainToolbarMotion::onCollapseToolbar()
         m_expanded = false;
         assertScreenPlacement(COLLAPSED_SIDE_PX);
         const QSize collapsed(COLLAPSED_SIDE_PX, COLLAPSED_SIDE_PX);
-        if (globalAccessibility) {
+        if (accessibleLayout()) {
             qCDebug(qxCategory) << "calls resize()";
             saveNewSize(collapsed);
             resize(collapsed);
@@ -302,7 +302,7 @@ void MainToolbarMotion::keepSizeForState(QSize defaultSize)
         resize(defaultSize);
         return;
     }
-    if (!globalAccessibility)
+    if (!accessibleLayout())
         return;
     if (m_displayMode == MODE_POLLACT && width() < m_expandedSize.width()) {
         qCDebug(qxCategory).noquote()
@@ -419,7 +419,7 @@ void MainToolbarMotion::runAnimationState(bool &repaint)
         const bool wasExpanding = m_animationState == 1;
         repaint = stepExpansion();
         // The finished expansion of accessibility mode repaints as well.
-        if (wasExpanding && m_animationState != 1 && globalAccessibility)
+        if (wasExpanding && m_animationState != 1 && accessibleLayout())
             repaint = true;
         break;
     }
@@ -454,7 +454,7 @@ void MainToolbarMotion::onAnimationFrame()
         return;
     const QSize defaultSize(motionButtonRowWidth() + 60, kMotionToolbarHeight);
     checkScreenChange();
-    if (globalAccessibility)
+    if (accessibleLayout())
         keepEmbeddedWindowSizes();
     keepSizeForState(defaultSize);
 

@@ -121,7 +121,7 @@ bool MainToolbarMotion::saveRestorePosition(bool bSave)
     // the button row's width further, both included.
     const QPoint p =
         ToolbarScreenPlacement::restoredPosition(store, this, m_userId, motionButtonRowWidth(), motionButtonRowWidth(),
-                                                 globalAccessibility, kMotionPositionContext, &hadUserId);
+                                                 accessibleLayout(), kMotionPositionContext, &hadUserId);
     qCDebug(qxCategory).noquote() << kMotionPositionContext << "calls move()";
     move(p);
     return hadUserId;

@@ -273,6 +273,18 @@ std::optional<TestCloudAuth::Account> TestCloudAuth::accountByUserId(const std::
     return std::nullopt;
 }
 
+bool TestCloudAuth::setKeyboardShortcuts(const std::string &userId, bool enabled)
+{
+    std::lock_guard lock(m_mutex);
+    for (Account &a : m_accounts) {
+        if (a.userId == userId) {
+            a.keyboardShortcuts = enabled;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<TestCloudAuth::Account> TestCloudAuth::accountByEmail(const std::string &email) const
 {
     const QString wanted = QString::fromStdString(email).trimmed();

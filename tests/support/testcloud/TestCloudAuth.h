@@ -46,6 +46,8 @@ public:
         std::string firstName;
         std::string lastName;
         std::string institutionId;
+        // The profile's "enableKeyboardShortcuts"; unset: the profile leaves it out.
+        std::optional<bool> keyboardShortcuts;
     };
 
     struct Verdict
@@ -78,6 +80,9 @@ public:
     std::optional<Account> accountByUserId(const std::string &userId) const;
     // The account of the address, compared without case and outer blanks.
     std::optional<Account> accountByEmail(const std::string &email) const;
+    // The account's profile switches the keyboard shortcuts on or off from
+    // its next profile request; false for an unknown user.
+    bool setKeyboardShortcuts(const std::string &userId, bool enabled);
 
     // The auto-login exchange: the key handed out with the user id, taken back once.
     std::string issueExchangeKey(const std::string &userId);

@@ -84,6 +84,8 @@ void TestCloudSignIn::install(TestCloudRouter &router, TestCloudAuth &auth)
             reply.insert("firstName", q(account->firstName));
             reply.insert("lastName", q(account->lastName));
             reply.insert("institutionId", q(account->institutionId));
+            if (account->keyboardShortcuts)
+                reply.insert("enableKeyboardShortcuts", *account->keyboardShortcuts);
             return jsonReply(reply);
         },
         // The web application's bearer token asks for its own user's profile too.

@@ -3,8 +3,12 @@
 // main buttons, and a placement that never moves it.
 
 #include "support/ToolbarTestFixtures.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 class PollingToolbarProbe : public ToolbarPollingProbe<clsMainToolbarWindow>
 {
@@ -16,9 +20,34 @@ public:
     }
 
     bool assertScreenPlacement(int) override { return true; }
-    // A click on an action button, as the button hands it on (the probe's
-    // own handleActionButton only records it).
+    // A press of an action button that is no mouse click (the shortcut, a
+    // key on the focused button), as the button hands it on (the probe's own
+    // handleActionButton only records it).
     void pressActionButton(const QString &key) { clsMainToolbarWindow::handleActionButton(key); }
+    // A mouse click on the registered action button (its press and release),
+    // handed on as the button hands it on (the probe's buttons carry no
+    // key of their own); false when the button is missing.
+    bool clickActionButton(const QString &key)
+    {
+        clsSvgActionButton *button = m_actionButtons.value(key, nullptr);
+        if (!button)
+            return false;
+        // The probe lays nothing out: the click needs a place to land.
+        if (button->size().isEmpty())
+            button->resize(34, 34);
+        const QString name = key.section(QLatin1Char('.'), 1);
+        const QMetaObject::Connection handOn = connect(button, &QAbstractButton::released, this, [this, name] {
+            clsMainToolbarWindow::handleActionButton(name);
+        });
+        const QPointF at(button->width() / 2.0, button->height() / 2.0);
+        const QPointF global = button->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+        disconnect(handOn);
+        return true;
+    }
 
     // The state and operations the tests reach.
     using clsMainToolbarWindow::handleConfidenceCountdownTimedout;

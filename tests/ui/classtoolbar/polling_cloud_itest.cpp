@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <vector>
 #include <optional>
@@ -102,27 +103,58 @@ TEST_F(PollingCloud, ADoubleClickOnStopEndsThePollAndStartsNoOther)
 {
     clsQuestionResults *record = startNumericPoll(false);
     ASSERT_TRUE(record);
-    const int interval = QApplication::doubleClickInterval();
+    const auto restore = qScopeGuard([interval = QApplication::doubleClickInterval()] {
+        QApplication::setDoubleClickInterval(interval);
+    });
     // However slow the cloud's answer, the second click is within the interval.
     QApplication::setDoubleClickInterval(600000);
     auto *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"));
     ASSERT_TRUE(start);
-
-    toolbar->pressActionButton(QStringLiteral("stop"));
+    ASSERT_TRUE(toolbar->clickActionButton(QStringLiteral("POLLACT.stop")));
     ASSERT_TRUE(waitUntil([&] {
         return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING && start->isEnabled()
                && rig.activities.question(s(record->m_questionUuid))->ended;
     }));
-    toolbar->pressActionButton(QStringLiteral("start"));
-    QApplication::setDoubleClickInterval(interval);
+    ASSERT_TRUE(toolbar->clickActionButton(QStringLiteral("POLLING.start")));
     EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLING);
     EXPECT_EQ(toolbar->captures, 1) << "the double-click's second click started a poll";
     EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_NONE));
 
     QApplication::setDoubleClickInterval(0);
-    toolbar->pressActionButton(QStringLiteral("start"));
-    QApplication::setDoubleClickInterval(interval);
+    ASSERT_TRUE(toolbar->clickActionButton(QStringLiteral("POLLING.start")));
     EXPECT_EQ(toolbar->captures, 2) << "a click after the interval started nothing";
+}
+
+// A key press (the shortcut, Space or Return on the focused button) is no
+// click: a Start pressed so within the double-click interval of a clicked
+// Stop starts the poll, and so does a clicked Start after a Stop by key.
+TEST_F(PollingCloud, AStartWithinTheDoubleClickIntervalOfAStopStartsWhenEitherWasAKeyPress)
+{
+    const auto restore = qScopeGuard([interval = QApplication::doubleClickInterval()] {
+        QApplication::setDoubleClickInterval(interval);
+    });
+    QApplication::setDoubleClickInterval(600000);
+    auto *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"));
+    ASSERT_TRUE(start);
+    for (const bool clickedStop : {true, false}) {
+        SCOPED_TRACE(clickedStop ? "a clicked Stop, a Start by key" : "a Stop by key, a clicked Start");
+        clsQuestionResults *record = startNumericPoll(false);
+        ASSERT_TRUE(record);
+        if (clickedStop)
+            ASSERT_TRUE(toolbar->clickActionButton(QStringLiteral("POLLACT.stop")));
+        else
+            toolbar->pressActionButton(QStringLiteral("stop"));
+        ASSERT_TRUE(waitUntil([&] {
+            return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING && start->isEnabled()
+                   && rig.activities.question(s(record->m_questionUuid))->ended;
+        }));
+        const int captures = toolbar->captures;
+        if (clickedStop)
+            toolbar->pressActionButton(QStringLiteral("start"));
+        else
+            ASSERT_TRUE(toolbar->clickActionButton(QStringLiteral("POLLING.start")));
+        EXPECT_EQ(toolbar->captures, captures + 1) << "the Start was taken for a double-click's second click";
+    }
 }
 
 TEST_F(PollingCloud, StopWithConfidenceCountsDownThenAsksForTheSummaryAndCloses)

@@ -180,9 +180,10 @@ TEST(EventLiveWindows, QuestionListAndResponseAccordionsResizeTheResults)
 
 TEST(EventLiveWindows, StackedLayoutOnlyBoundsTheWidthForTheQuestionListAndIgnoresCollapsedAccordions)
 {
+    // Built in the keyboard mode, so with the stacked layout.
+    ToolbarAccessibilityGuard accessibility(true);
     EventLiveWindowsToolbar toolbar;
     toolbar.resize(500, 420);
-    ToolbarAccessibilityGuard accessibility(true);
 
     toolbar.handleQuestionListVisibilityChange(true, 0);
     EXPECT_EQ(toolbar.minimumWidth(), 666);

@@ -53,8 +53,8 @@ TEST_F(E2e, TheToolbarLooksTheSameWithTheKeyboardShortcutsOnAsOff)
         SCOPED_TRACE(on ? "shortcuts on" : "shortcuts off");
         const std::string tag = on ? "on" : "off";
         ASSERT_TRUE(cloud.auth().setKeyboardShortcuts(user, on));
-        const QString toolbar =
-            on ? pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "01-toolbar-" + tag) : startClass("01-toolbar-off");
+        const QString toolbar = on ? pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "01-toolbar-" + tag)
+                                   : startClass("01-toolbar-off");
         ASSERT_FALSE(toolbar.isEmpty());
         ASSERT_TRUE(waitForLog(QStringLiteral("globalAccessibility:  %1").arg(on ? "true" : "false")));
         const std::string questionId = startPoll(toolbar, classbar::kPolling);

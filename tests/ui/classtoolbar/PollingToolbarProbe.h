@@ -36,9 +36,8 @@ public:
         if (button->size().isEmpty())
             button->resize(34, 34);
         const QString name = key.section(QLatin1Char('.'), 1);
-        const QMetaObject::Connection handOn = connect(button, &QAbstractButton::released, this, [this, name] {
-            clsMainToolbarWindow::handleActionButton(name);
-        });
+        const QMetaObject::Connection handOn = connect(
+            button, &QAbstractButton::released, this, [this, name] { clsMainToolbarWindow::handleActionButton(name); });
         const QPointF at(button->width() / 2.0, button->height() / 2.0);
         const QPointF global = button->mapToGlobal(at);
         QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -103,9 +103,8 @@ TEST_F(PollingCloud, ADoubleClickOnStopEndsThePollAndStartsNoOther)
 {
     clsQuestionResults *record = startNumericPoll(false);
     ASSERT_TRUE(record);
-    const auto restore = qScopeGuard([interval = QApplication::doubleClickInterval()] {
-        QApplication::setDoubleClickInterval(interval);
-    });
+    const auto restore = qScopeGuard(
+        [interval = QApplication::doubleClickInterval()] { QApplication::setDoubleClickInterval(interval); });
     // However slow the cloud's answer, the second click is within the interval.
     QApplication::setDoubleClickInterval(600000);
     auto *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"));
@@ -130,9 +129,8 @@ TEST_F(PollingCloud, ADoubleClickOnStopEndsThePollAndStartsNoOther)
 // Stop starts the poll, and so does a clicked Start after a Stop by key.
 TEST_F(PollingCloud, AStartWithinTheDoubleClickIntervalOfAStopStartsWhenEitherWasAKeyPress)
 {
-    const auto restore = qScopeGuard([interval = QApplication::doubleClickInterval()] {
-        QApplication::setDoubleClickInterval(interval);
-    });
+    const auto restore = qScopeGuard(
+        [interval = QApplication::doubleClickInterval()] { QApplication::setDoubleClickInterval(interval); });
     QApplication::setDoubleClickInterval(600000);
     auto *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"));
     ASSERT_TRUE(start);

@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -312,6 +313,22 @@ bool pmTakesTypedInput(QWidget *control, std::optional<QPoint> at = std::nullopt
     return false;
 }
 
+// Whether a click on the control asks for the keyboard: a control that
+// takes typed input, or a list or table whose rows the keys move through
+// (one that selects nothing has nothing for them to move). A view takes
+// typed input only while its current item is editable.
+bool pmTakesKeys(QWidget *control, std::optional<QPoint> at = std::nullopt)
+{
+    if (pmTakesTypedInput(control, at))
+        return true;
+    for (QWidget *w = control; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (auto *view = qobject_cast<QAbstractItemView *>(w))
+            return view->isEnabled() && view->selectionMode() != QAbstractItemView::NoSelection
+                   && (view->focusPolicy() & Qt::ClickFocus);
+    }
+    return false;
+}
+
 // Qt's own connection to the X display the windows are on, so that what is
 // sent here reaches the server in order with Qt's requests for the same
 // window (a property set before Qt maps it is seen by the window manager at
@@ -414,7 +431,7 @@ void PMNotifier::handlePanelPress(QWidget *pressed, QPoint at)
     if (globalAccessibility || !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
         || !becomesKeyOnlyIfNeeded(window->internalWinId()))
         return;
-    if (pmTakesTypedInput(pressed, at)) {
+    if (pmTakesKeys(pressed, at)) {
         takeKeyboardForTyping(window);
         return;
     }
@@ -455,7 +472,7 @@ void PMNotifier::handleFocusChanged(QWidget *old, QWidget *now)
     if (window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
         || !becomesKeyOnlyIfNeeded(window->internalWinId()))
         return;
-    if (now && now->window() == window && pmTakesTypedInput(now))
+    if (now && now->window() == window && pmTakesKeys(now))
         return;
     setRefusesKeyboard(window, true);
 }

@@ -103,9 +103,10 @@ public:
     // mode, the window system does not give it the keyboard when it is shown
     // or clicked, so the application being presented keeps it. A click on a
     // control that takes typed input (a text field, a QML text input, a web
-    // page, a list or table, whose keys search it), or a click that puts the
-    // keyboard focus on one, gives the window the keyboard until the focus
-    // leaves that control. Decided again each
+    // page) or on a list or table whose rows the keys move through, or a
+    // click that puts the keyboard focus on a control that takes typed
+    // input, gives the window the keyboard until the focus leaves that
+    // control. Decided again each
     // time the window is shown, as the mode may have changed.
     void setBecomesKeyOnlyIfNeeded(WId windowId);
     // The panel shape of setBecomesKeyOnlyIfNeeded taken away again: at

@@ -16,6 +16,8 @@
 #include <QDBusVirtualObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QFile>
 #include <QTemporaryDir>
@@ -218,6 +220,25 @@ TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyAtAClickOnTypedI
     QWidget *tables = window();
     auto *table = new QTableWidget(3, 2, tables);
     table->resize(200, 100);
+    // As the roster's: rows to move through, nothing to edit.
+    QStandardItemModel rowsModel(3, 2);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            auto *cell = new QStandardItem(QStringLiteral("cell"));
+            cell->setEditable(false);
+            rowsModel.setItem(r, c, cell);
+        }
+    }
+    const auto readOnlyTable = [&](QAbstractItemView::SelectionMode selection) {
+        auto *view = new QTableView(window());
+        view->setModel(&rowsModel);
+        view->resize(200, 100);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(selection);
+        return view;
+    };
+    QTableView *rows = readOnlyTable(QAbstractItemView::SingleSelection);
+    QTableView *unselectable = readOnlyTable(QAbstractItemView::NoSelection);
     QWidget *readOnly = window();
     auto *readOnlyField = new QLineEdit(readOnly);
     readOnlyField->setReadOnly(true);
@@ -260,6 +281,8 @@ TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyAtAClickOnTypedI
         {"a text field", field, QPoint(5, 5), true},
         {"a read-only field", readOnlyField, QPoint(5, 5), false},
         {"a table's row", table->viewport(), QPoint(20, 20), true},
+        {"a row of a table that edits nothing", rows->viewport(), QPoint(20, 40), true},
+        {"a table that edits and selects nothing", unselectable->viewport(), QPoint(20, 40), false},
         {"QML without a text input", quick, QPoint(5, 5), false},
         {"QML beside its text input", quickTyped, QPoint(150, 80), false},
         {"QML's text input", quickTyped, QPoint(20, 20), true},

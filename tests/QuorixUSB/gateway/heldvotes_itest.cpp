@@ -390,10 +390,12 @@ TEST_F(HeldVotesOfAClass, AnotherInstructorsSignInSendsNothingOfAnEndedClass)
     ASSERT_TRUE(waitUntil([&] { return stampsOnDisk().size() == 2; })) << "the votes are not on disk in the outage";
     API_pollStop();
     API_sessionStop();
-    rig.cloud.clearScripts("POST", path);
 
+    // The class's end tries its votes once at once, still under A's token:
+    // the cloud stays away until B has signed in.
     signIn("instructor-B", rig.cloud.auth().issueBearerToken("instructor-B"), true);
     ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; })) << "A's uploader did not end";
+    rig.cloud.clearScripts("POST", path);
     EXPECT_TRUE(rig.clicker.remoteBatches().empty()) << "A's votes went under B's token";
     for (const std::string &bearer : postedBearers())
         EXPECT_EQ(bearer, "Bearer " + rig.accessToken);

@@ -31,6 +31,7 @@ struct TestCloudAttendance::State
     std::map<std::string, std::vector<Participant>> participants;
     std::map<std::string, int> groupsCounts;
     int patches = 0;
+    std::map<std::string, int> rosterReads; // by attendance
 };
 
 namespace {
@@ -105,6 +106,7 @@ void TestCloudAttendance::install(TestCloudRouter &router, TestCloudAuth &) cons
                         const auto found = state->attendances.find(request.params.at("attendanceid"));
                         if (found == state->attendances.end())
                             return TestCloudReply::error(404, "unknown attendance");
+                        ++state->rosterReads[found->first];
                         return TestCloudReply::json(200, rosterDocument(found->second));
                     },
                     {TestCloudAuth::Signed, true, {}});
@@ -167,6 +169,13 @@ std::optional<TestCloudAttendance::Attendance> TestCloudAttendance::attendance(c
     if (found == m_state->attendances.end())
         return std::nullopt;
     return found->second;
+}
+
+int TestCloudAttendance::rosterReads(const std::string &attendanceId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto found = m_state->rosterReads.find(attendanceId);
+    return found == m_state->rosterReads.end() ? 0 : found->second;
 }
 
 int TestCloudAttendance::patchCount() const

@@ -74,6 +74,8 @@ public:
     std::optional<Attendance> attendance(const std::string &attendanceId) const;
     // Well-formed patches of a known attendance so far.
     int patchCount() const;
+    // How often the roster information of the attendance was asked.
+    int rosterReads(const std::string &attendanceId) const;
 
     // The students check in as present: the attendance counts them (and no
     // longer as not checked in); the body of the session message that tells

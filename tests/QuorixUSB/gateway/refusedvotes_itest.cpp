@@ -280,6 +280,18 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
                    && (c.goodLater == 0 || log.lines().mid(logBefore).filter(QStringLiteral("kept aside")).size() > 0);
         });
         atNextRound.run(0, {}); // if no round came, none of this case's is left for the next
+        // The cloud's record holds a post once it has answered it, which may
+        // be after its votes were taken: the rounds are counted from the
+        // record once it holds the post that delivered.
+        const auto deliveringPost = [&] {
+            for (const TestCloudRequest &post : rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
+                if (post.replyStatus == 200 && !votesTaken({post}).empty()
+                    && votesTaken({post}).back() == expected.back())
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(!delivered || waitUntil(deliveringPost)) << "the cloud's record lacks the post that delivered";
         const std::vector<int> rounds = roundsTakingNone();
         ASSERT_TRUE(shutDown(handler)); // what it still refuses is set aside
         rig.clicker.setRefusedRemotes({});

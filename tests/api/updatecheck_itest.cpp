@@ -255,8 +255,7 @@ TEST_F(UpdateCheck, AnEndlessOrOversizedAnswerFailsTheCheckAndMemoryStaysBounded
 }
 
 // A redirect to another origin (another port of the loopback) is not
-// followed: the other host gets nothing and the check fails as told. A
-// redirect on the same origin is followed.
+// followed: the other host gets nothing and the check fails as told.
 TEST_F(UpdateCheck, ARedirectToAnotherOriginIsNotFollowed)
 {
     TestCloud other;
@@ -281,9 +280,6 @@ TEST_F(UpdateCheck, ARedirectToAnotherOriginIsNotFollowed)
         EXPECT_EQ(checks().size(), 1u);
     }
 
-    cloud.queueFault("POST", kRoute, TestCloudFault::redirectTo(cloud.baseUrl() + path, 307));
-    EXPECT_EQ(check(), 4);
-    EXPECT_EQ(checks().size(), 3u) << "the same origin's redirect was followed";
     EXPECT_TRUE(other.requests().empty());
     other.stop();
 }

@@ -73,8 +73,15 @@ template <class Toolbar>
 class BasicCourseSessionRig : public CourseSessionCloudRig
 {
 public:
-    // Sessions are the toolbar's children and go with it, before the core.
-    ~BasicCourseSessionRig() { toolbar.reset(); }
+    // Sessions are the toolbar's children and go with it, before the core;
+    // they go first, so that their threads end before the toolbar's own
+    // members (which those threads report to) are gone.
+    ~BasicCourseSessionRig()
+    {
+        if (toolbar)
+            qDeleteAll(toolbar->template findChildren<clsVellCourseSession *>(QString(), Qt::FindDirectChildrenOnly));
+        toolbar.reset();
+    }
 
     bool start(bool tls = false)
     {

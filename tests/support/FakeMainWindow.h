@@ -30,6 +30,7 @@ public:
     QString getCurrentPusherCluster() const override { return pusherCluster; }
     bool getPusherFailoverFeatureFlag() const override { return pusherFailover; }
     bool getBLEFeatureFlag() const override { return bleFeatureFlag; }
+    bool getLateAttendanceFeatureFlag() const override { return lateAttendanceFlag; }
     void handleResumeDesktopTimer() override { record(QStringLiteral("handleResumeDesktopTimer")); }
     void show() override { record(QStringLiteral("show")); }
     void hide() override { record(QStringLiteral("hide")); }
@@ -65,6 +66,7 @@ public:
     QString pusherCluster;
     bool pusherFailover = true;
     bool bleFeatureFlag = false;
+    bool lateAttendanceFlag = false;
     bool inClassInitDone = false;
     UpdateTestValues testValues;
     QString pageToken;

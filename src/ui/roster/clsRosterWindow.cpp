@@ -577,6 +577,10 @@ void clsRosterWindow::handleAttendanceInfoReceived(QString attendanceId, QJsonDo
     qCDebug(qxCategory) << "handleAttendanceInfoReceived";
     m_rosterInfoReceived = true;
     m_emptyView->setRosterUnavailable(false);
+    const bool lateFlag = rosterLateFlag();
+    const QJsonObject info = jsonDoc.object();
+    int checkedIn = 0;
+    int notCheckedIn = 0;
     {
         QMutexLocker locker(&m_dataMutex);
         m_bNewAttendanceInfo = true;
@@ -584,57 +588,89 @@ void clsRosterWindow::handleAttendanceInfoReceived(QString attendanceId, QJsonDo
         m_attendanceId = attendanceId;
         m_attendanceInfo = jsonDoc;
         qCDebug(qxCategory) << "m_attendanceInfo set for" << attendanceId;
+        if (m_checkedInCount > 0)
+            qCDebug(qxCategory) << QStringLiteral("%1 students joined earlier than the app received attendance info")
+                                       .arg(m_checkedInCount);
+        // With the info and the check-ins kept so far under one lock, no
+        // check-in is counted both in the info's figures and on top of them.
+        countFromInfo(info, lateFlag);
+        checkedIn = m_checkedInCount;
+        notCheckedIn = m_notCheckedInCount;
     }
     startListUpdateWorker();
 
-    const QJsonObject info = jsonDoc.object();
     qCDebug(qxCategory) << "checkedInCount=" << info.value(QStringLiteral("checkedInCount")).toInt()
                         << "notAttendingCount=" << info.value(QStringLiteral("notAttendingCount")).toInt()
                         << "notCheckedInCount=" << info.value(QStringLiteral("notCheckedInCount")).toInt()
                         << "geoLocationSuspended=" << info.value(QStringLiteral("geoLocationSuspended")).toBool()
                         << "participants=" << info.value(QStringLiteral("participants")).toArray().size();
-
-    int checkedIn = 0;
-    int notCheckedIn = 0;
-    {
-        QMutexLocker locker(&m_dataMutex);
-        if (m_checkedInCount > 0)
-            qCDebug(qxCategory) << QStringLiteral("%1 students joined earlier than the app received attendance info")
-                                       .arg(m_checkedInCount);
-        m_checkedInCount = info.value(QStringLiteral("checkedInCount")).toInt(0);
-        m_notCheckedInCount = info.value(QStringLiteral("notCheckedInCount")).toInt(0);
-        checkedIn = m_checkedInCount;
-        notCheckedIn = m_notCheckedInCount;
-    }
     const bool geolocationSet = info.keys().contains(QStringLiteral("geoLocationSuspended"));
     const bool geolocationSuspended = info.value(QStringLiteral("geoLocationSuspended")).toBool(false);
     emit on_attendanceCountsReceived(checkedIn, notCheckedIn, geolocationSuspended, geolocationSet);
 }
 
+void clsRosterWindow::countFromInfo(const QJsonObject &info, bool lateFlag)
+{
+    m_checkedInCount = info.value(QStringLiteral("checkedInCount")).toInt(0);
+    m_notCheckedInCount = info.value(QStringLiteral("notCheckedInCount")).toInt(0);
+    // The info's figures hold its participants as it lists them. Like the
+    // lists, an info without participants keeps the roster met before.
+    const QJsonArray participants = info.value(QStringLiteral("participants")).toArray();
+    if (!participants.isEmpty()) {
+        m_infoPresence.clear();
+        for (const QJsonValue &value : participants) {
+            const QJsonObject participant = value.toObject();
+            const QString shown =
+                attendanceStatusMappingFromServerToUI(participant.value(QStringLiteral("attendanceStatus")).toString());
+            m_infoPresence.insert(getUserIdFromJsonObject(participant), shown != STATUS_ABSENT_UI);
+        }
+    }
+    // The lists show every kept check-in over the info's statuses; the
+    // counters follow the same statuses.
+    m_countedPresence = m_infoPresence;
+    for (const QJsonDocument &event : std::as_const(m_pendingCheckIns))
+        countCheckIns(event.object().value(QStringLiteral("attendanceSessionCheckIns")).toArray(), lateFlag);
+}
+
 void clsRosterWindow::countCheckIns(const QJsonArray &checkIns, bool lateFlag)
 {
-    // A check-in met before the worker loaded the roster the info brought is
-    // counted against that roster: counted as a student it does not list,
-    // a listed student would stay among the absent.
-    refillFromNewInfo();
+    // A check-in moves an attendee the counters already hold only when it
+    // changes whether they are present: heard again, or heard after an info
+    // that already counts it, it changes nothing. An attendee in neither
+    // counter yet (the info does not list them) joins one.
     for (const QJsonValue &value : checkIns) {
         const QJsonObject checkIn = value.toObject();
         const QString status = checkIn.value(QStringLiteral("attendanceStatus")).toString().toLower();
-        const bool counted =
+        const bool present =
             status == ATTENDANCE_STATUS_PRESENT_LOWERCASE || (lateFlag && status == ATTENDANCE_STATUS_LATE_LOWERCASE);
         const QString userId = getUserIdFromJsonObject(checkIn);
-        if (m_studentIndex.contains(userId) || m_nonRegisteredClickerIndex.contains(userId)) {
-            if (counted) {
-                ++m_checkedInCount;
-                if (m_notCheckedInCount > 0)
-                    --m_notCheckedInCount;
-            }
-        } else if (counted) {
-            ++m_checkedInCount;
-        } else {
-            ++m_notCheckedInCount;
+        const auto counted = m_countedPresence.find(userId);
+        if (counted == m_countedPresence.end()) {
+            m_countedPresence.insert(userId, present);
+            ++(present ? m_checkedInCount : m_notCheckedInCount);
+            continue;
         }
+        if (counted.value() == present)
+            continue;
+        counted.value() = present;
+        qint32 &joined = present ? m_checkedInCount : m_notCheckedInCount;
+        qint32 &left = present ? m_notCheckedInCount : m_checkedInCount;
+        ++joined;
+        if (left > 0)
+            --left;
     }
+}
+
+void clsRosterWindow::reportCheckInCounts()
+{
+    int checkedIn = 0;
+    int notCheckedIn = 0;
+    {
+        QMutexLocker locker(&m_dataMutex);
+        checkedIn = m_checkedInCount;
+        notCheckedIn = m_notCheckedInCount;
+    }
+    emit on_attendanceCountsReceived(checkedIn, notCheckedIn, false, false);
 }
 
 void clsRosterWindow::processAttendanceSessionCheckedIn(QJsonDocument jsonDoc)
@@ -661,18 +697,17 @@ void clsRosterWindow::processAttendanceSessionCheckedIn(QJsonDocument jsonDoc)
     qCDebug(qxCategory) << "attendanceId=" << event.value(QStringLiteral("attendanceId")).toString()
                         << "jsonArray=" << checkIns;
 
-    int checkedIn = 0;
-    int notCheckedIn = 0;
     {
         QMutexLocker tableLocker(&m_tableMutex);
         QMutexLocker dataLocker(&m_dataMutex);
         countCheckIns(checkIns, lateFlag);
         m_pendingCheckIns.append(jsonDoc);
         m_bTableDirty = true;
-        checkedIn = m_checkedInCount;
-        notCheckedIn = m_notCheckedInCount;
     }
-    emit on_attendanceCountsReceived(checkedIn, notCheckedIn, false, false);
+    // The counters are read where the toolbar takes them: figures read on
+    // this thread could reach it after the newer ones an attendance info
+    // sent meanwhile.
+    QMetaObject::invokeMethod(this, [this] { reportCheckInCounts(); });
     emit on_loadRosterTableData();
     qCDebug(qxCategory) << "processAttendanceSessionCheckedIn"
                         << " end";
@@ -686,20 +721,14 @@ void clsRosterWindow::handleAttendanceSessionCheckedIn(QJsonDocument jsonDoc)
     qCDebug(qxCategory) << "attendanceId=" << event.value(QStringLiteral("attendanceId")).toString()
                         << "jsonArray=" << checkIns;
 
-    int checkedIn = 0;
-    int notCheckedIn = 0;
     {
+        // Counted and kept together, so an info's replay meets it once.
         QMutexLocker locker(&m_dataMutex);
         countCheckIns(checkIns, lateFlag);
-        checkedIn = m_checkedInCount;
-        notCheckedIn = m_notCheckedInCount;
-    }
-    emit on_attendanceCountsReceived(checkedIn, notCheckedIn, false, false);
-    {
-        QMutexLocker locker(&m_dataMutex);
         m_pendingCheckIns.append(jsonDoc);
         m_bTableDirty = true;
     }
+    reportCheckInCounts();
     if (isVisible())
         rebuildIfDirtyUnderTableLock();
 }
@@ -710,6 +739,8 @@ void clsRosterWindow::resetAttendeeData()
     m_bRosterLoaded = false;
     m_checkedInCount = 0;
     m_notCheckedInCount = 0;
+    m_infoPresence.clear();
+    m_countedPresence.clear();
     m_students.clear();
     m_studentIndex.clear();
     m_unlistedStudents.clear();

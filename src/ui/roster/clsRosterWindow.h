@@ -150,7 +150,13 @@ private:
     // Data operations; callers hold m_dataMutex.
     LMSEntry entryFromJson(const QJsonObject &object, bool fromCheckIn) const;
     QString accessStateOf(const QJsonObject &object, const QString &userId) const;
+    // Counts each attendee once, in the latest status heard of them.
     void countCheckIns(const QJsonArray &checkIns, bool lateFlag);
+    // The counters of an attendance info, with every kept check-in counted
+    // over the statuses it gives its participants.
+    void countFromInfo(const QJsonObject &info, bool lateFlag);
+    // Emits the counters as they stand (the window's own thread).
+    void reportCheckInCounts();
     // The key of the entry the check-in wrote.
     quint64 applyCheckIn(const QJsonObject &checkIn);
     void loadParticipants();
@@ -209,6 +215,12 @@ private:
     bool m_listsRefilled = true;
     qint32 m_checkedInCount = 0;
     qint32 m_notCheckedInCount = 0;
+    // By user id, whether an attendee is among the present: as the latest
+    // attendance info's participants stand, and as the counters now hold
+    // them (the latest check-in over that). An attendee in neither counter
+    // yet is in neither map.
+    QHash<QString, bool> m_infoPresence;
+    QHash<QString, bool> m_countedPresence;
 
     // GUI thread: the first cell of each attendee's row, by list key, so a
     // check-in changes its row alone; the first group's row count and the

@@ -23,6 +23,9 @@ const char *const TestCloudAttendance::MERGE_PATCH_CONTENT_TYPE = "application/m
 const char *const TestCloudAttendance::KEY_REQUIRE_LOCATION = "requireLocation";
 const char *const TestCloudAttendance::KEY_REQUIRE_BLUETOOTH = "requireBluetooth";
 const char *const TestCloudAttendance::CHECK_IN_RESOURCE = "attendanceSessionCheckIn";
+const char *const TestCloudAttendance::STATUS_PRESENT = "PRESENT";
+const char *const TestCloudAttendance::STATUS_LATE = "LATE";
+const char *const TestCloudAttendance::STATUS_ABSENT = "ABSENT";
 
 struct TestCloudAttendance::State
 {
@@ -36,17 +39,46 @@ struct TestCloudAttendance::State
 
 namespace {
 
+bool attendanceCountsPresent(const std::string &status)
+{
+    return status == TestCloudAttendance::STATUS_PRESENT || status == TestCloudAttendance::STATUS_LATE;
+}
+
+QJsonObject participantObject(const TestCloudAttendance::Participant &p)
+{
+    QJsonObject participant;
+    participant.insert(QStringLiteral("participantId"), q(p.participantId));
+    participant.insert(QStringLiteral("userId"), q(p.userId));
+    participant.insert(QStringLiteral("firstName"), q(p.firstName));
+    participant.insert(QStringLiteral("lastName"), q(p.lastName));
+    if (!p.attendeeAccess.empty())
+        participant.insert(QStringLiteral("attendeeAccess"), q(p.attendeeAccess));
+    return participant;
+}
+
 QJsonArray participantsArray(const std::vector<TestCloudAttendance::Participant> &participants)
 {
     QJsonArray array;
-    for (const TestCloudAttendance::Participant &p : participants) {
-        QJsonObject participant;
-        participant.insert(QStringLiteral("participantId"), q(p.participantId));
-        participant.insert(QStringLiteral("userId"), q(p.userId));
-        participant.insert(QStringLiteral("firstName"), q(p.firstName));
-        participant.insert(QStringLiteral("lastName"), q(p.lastName));
-        if (!p.attendeeAccess.empty())
-            participant.insert(QStringLiteral("attendeeAccess"), q(p.attendeeAccess));
+    for (const TestCloudAttendance::Participant &p : participants)
+        array.append(participantObject(p));
+    return array;
+}
+
+// The roster's participants with the status and time of each one's latest
+// check-in, as the roster information carries them.
+QJsonArray rosterParticipantsArray(const TestCloudAttendance::Attendance &attendance)
+{
+    QJsonArray array;
+    for (const TestCloudAttendance::Participant &p : attendance.roster) {
+        QJsonObject participant = participantObject(p);
+        const auto checkIn = attendance.checkIns.find(p.userId);
+        QString status = QStringLiteral("-");
+        if (checkIn != attendance.checkIns.end() && attendanceCountsPresent(checkIn->second.status)) {
+            status = checkIn->second.status == TestCloudAttendance::STATUS_LATE ? QStringLiteral("late")
+                                                                                : QStringLiteral("checked in");
+            participant.insert(QStringLiteral("checkInDate"), double(checkIn->second.checkInMs));
+        }
+        participant.insert(QStringLiteral("attendanceStatus"), status);
         array.append(participant);
     }
     return array;
@@ -205,7 +237,7 @@ std::string TestCloudAttendance::rosterDocument(const Attendance &attendance)
     roster.insert(QStringLiteral("notCheckedInCount"), attendance.notCheckedInCount);
     roster.insert(QStringLiteral("active"), attendance.active);
     roster.insert(QStringLiteral("geoLocationSuspended"), attendance.geoLocationSuspended);
-    roster.insert(QStringLiteral("participants"), participantsArray(attendance.roster));
+    roster.insert(QStringLiteral("participants"), rosterParticipantsArray(attendance));
     return compact(QJsonDocument(roster));
 }
 
@@ -251,28 +283,40 @@ std::vector<TestCloudAttendance::Participant> TestCloudAttendance::demoStudents(
     return students;
 }
 
-std::string TestCloudAttendance::checkIn(const std::string &attendanceId, const std::vector<std::string> &userIds)
+std::string TestCloudAttendance::checkIn(const std::string &attendanceId, const std::vector<std::string> &userIds,
+                                         const std::string &status)
 {
     std::lock_guard lock(m_state->mutex);
     const auto found = m_state->attendances.find(attendanceId);
     if (found == m_state->attendances.end())
         return {};
-    const int count = int(userIds.size());
-    found->second.checkedInCount += count;
-    found->second.notCheckedInCount = std::max(0, found->second.notCheckedInCount - count);
-    // A student the roster does not list checks in under the id alone.
+    Attendance &attendance = found->second;
+    const long long now = QDateTime::currentMSecsSinceEpoch();
+    const bool present = attendanceCountsPresent(status);
     std::vector<Participant> students;
     for (const std::string &userId : userIds) {
-        const auto &roster = found->second.roster;
+        const auto before = attendance.checkIns.find(userId);
+        const bool wasPresent = before != attendance.checkIns.end() && attendanceCountsPresent(before->second.status);
+        if (present && !wasPresent) {
+            ++attendance.checkedInCount;
+            attendance.notCheckedInCount = std::max(0, attendance.notCheckedInCount - 1);
+        } else if (!present && wasPresent) {
+            attendance.checkedInCount = std::max(0, attendance.checkedInCount - 1);
+            ++attendance.notCheckedInCount;
+        }
+        attendance.checkIns[userId] = CheckIn{status, now};
+        // A student the roster does not list checks in under the id alone.
+        const auto &roster = attendance.roster;
         const auto listed =
             std::find_if(roster.begin(), roster.end(), [&userId](const Participant &p) { return p.userId == userId; });
         students.push_back(listed == roster.end() ? Participant{"", userId, "", ""} : *listed);
     }
-    return checkInsDocument(attendanceId, students, QDateTime::currentMSecsSinceEpoch());
+    return checkInsDocument(attendanceId, students, now, status);
 }
 
 std::string TestCloudAttendance::checkInsDocument(const std::string &attendanceId,
-                                                  const std::vector<Participant> &students, long long checkInMs)
+                                                  const std::vector<Participant> &students, long long checkInMs,
+                                                  const std::string &status)
 {
     QJsonArray checkIns;
     for (const Participant &student : students) {
@@ -283,7 +327,7 @@ std::string TestCloudAttendance::checkInsDocument(const std::string &attendanceI
             checkIn.insert(QStringLiteral("lastName"), q(student.lastName));
         }
         checkIn.insert(QStringLiteral("checkInDate"), double(checkInMs));
-        checkIn.insert(QStringLiteral("attendanceStatus"), QStringLiteral("PRESENT"));
+        checkIn.insert(QStringLiteral("attendanceStatus"), q(status));
         checkIns.append(checkIn);
     }
     QJsonObject event;

@@ -19,6 +19,7 @@
 #include "support/testcloud/TestCloudRouter.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,11 @@ public:
     static const char *const KEY_REQUIRE_BLUETOOTH; // "requireBluetooth"
     // The session message's resource of students' check-ins.
     static const char *const CHECK_IN_RESOURCE; // "attendanceSessionCheckIn"
+    // The statuses a check-in carries; present and late count a student
+    // checked in.
+    static const char *const STATUS_PRESENT; // "PRESENT"
+    static const char *const STATUS_LATE;    // "LATE"
+    static const char *const STATUS_ABSENT;  // "ABSENT"
 
     struct Participant
     {
@@ -49,6 +55,13 @@ public:
         std::string lastName;
         // The student's "attendeeAccess" on the roster; none when empty.
         std::string attendeeAccess{};
+    };
+
+    // A student's latest check-in, as the cloud keeps it.
+    struct CheckIn
+    {
+        std::string status; // one of the STATUS_ texts
+        long long checkInMs = 0;
     };
 
     struct Attendance
@@ -63,6 +76,10 @@ public:
         int notAttendingCount = 0;
         int notCheckedInCount = 0;
         std::vector<Participant> roster{}; // the course's students, as the roster information lists them
+        // By user id: the roster information gives each participant the
+        // status of its latest check-in ("checked in", "late"; "-" when absent
+        // or not checked in) and its time.
+        std::map<std::string, CheckIn> checkIns{};
     };
 
     TestCloudAttendance();
@@ -77,12 +94,14 @@ public:
     // How often the roster information of the attendance was asked.
     int rosterReads(const std::string &attendanceId) const;
 
-    // The students check in as present: the attendance counts them (and no
-    // longer as not checked in); the body of the session message that tells
-    // the desktop, to push with CHECK_IN_RESOURCE, each check-in with the
-    // student's names from the roster and the check-in time, as the cloud's
-    // own carry them. Empty for an unknown attendance.
-    std::string checkIn(const std::string &attendanceId, const std::vector<std::string> &userIds);
+    // The students check in with this status: the attendance counts each of
+    // them once, checked in or not as their latest status says (a student
+    // first heard of was among the not checked in); the body of the session
+    // message that tells the desktop, to push with CHECK_IN_RESOURCE, each
+    // check-in with the student's names from the roster and the check-in
+    // time, as the cloud's own carry them. Empty for an unknown attendance.
+    std::string checkIn(const std::string &attendanceId, const std::vector<std::string> &userIds,
+                        const std::string &status = STATUS_PRESENT);
 
     void setParticipants(const std::string &meetingId, const std::vector<Participant> &participants);
     void setPresentGroupsCount(const std::string &meetingId, int count);
@@ -98,7 +117,7 @@ public:
     static std::string participantsDocument(const std::vector<Participant> &participants);
     // Check-ins of these students, at this time (milliseconds since the epoch).
     static std::string checkInsDocument(const std::string &attendanceId, const std::vector<Participant> &students,
-                                        long long checkInMs);
+                                        long long checkInMs, const std::string &status = STATUS_PRESENT);
 
 private:
     struct State;

@@ -228,12 +228,10 @@ void TestCloudDemo::checkInDue(ClassState &state)
     const std::size_t due =
         std::min(m_timing.students,
                  1 + std::size_t(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()) / pause);
-    // Counted only once a class session's socket can take them, and once
-    // the desktop has read the attendance's roster: a check-in the roster
-    // information already counts, heard again as an event, is counted twice
-    // by the desktop (a fault of its own, left to be mended).
-    if (due <= state.checkedIn || m_services.sessionSocket.connectedClients() == 0
-        || m_services.attendance.rosterReads(state.attendanceId) == 0)
+    // Counted only once a class session's socket can take them; whether
+    // before or after the desktop reads the attendance's roster is left to
+    // the run, as in a real class.
+    if (due <= state.checkedIn || m_services.sessionSocket.connectedClients() == 0)
         return;
     std::vector<std::string> userIds;
     for (std::size_t student = state.checkedIn; student < due; ++student)

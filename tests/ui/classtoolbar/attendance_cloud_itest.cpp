@@ -48,6 +48,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -185,6 +186,18 @@ protected:
     }
 
     clsSvgActionButton *button(const QString &key) const { return toolbar->m_actionButtons.value(key); }
+
+    // The status the roster's table shows for the student of that name;
+    // empty while no row names them.
+    static QString shownStatus(const clsRosterWindow *window, const QString &name)
+    {
+        const QAbstractItemModel *view = window->table()->model();
+        for (int row = 0; view && row < view->rowCount(); ++row) {
+            if (view->index(row, 0).data().toString().trimmed() == name)
+                return view->index(row, 1).data().toString().trimmed();
+        }
+        return {};
+    }
 
     // The instructor opens the attendance row and its roster.
     clsRosterWindow *openRoster()
@@ -448,6 +461,122 @@ TEST_F(AttendanceCloud, ACheckInIntoAnOpenRosterChangesThatStudentsRowAlone)
         EXPECT_EQ(view->index(shown, 2).data().toString().trimmed(), QStringLiteral("-"));
     }
 }
+
+// How the class's roster read meets a roster student's check-in taken as
+// the class starts.
+enum class RosterRead {
+    Plain,             // nothing is taken during it
+    CountsTheCheckIn,  // the cloud takes the check-in before it reads the roster; the message comes after
+    AfterTheMessage,   // the message reaches the desktop while the roster, which counts it, waits
+    MadeBeforeCheckIn, // the roster is read, the student checks in and the message arrives; then the roster
+};
+
+struct CountCase
+{
+    const char *name;
+    RosterRead read;
+    bool lateFlag;
+    std::vector<std::pair<std::string, std::string>> checkIns; // after the read: user id, status
+    // The row at the end, once a third student has checked in too.
+    const char *present;
+    const char *absent;
+};
+
+class AttendanceCount : public AttendanceCloud, public ::testing::WithParamInterface<CountCase>
+{};
+
+// Three roster students; the first checks in while the class's roster is
+// read, then the check-ins of the case arrive, and the third student checks
+// in last: each student counts once, as their latest status says.
+TEST_P(AttendanceCount, EachStudentCountsOnceInTheirLatestStatus)
+{
+    const CountCase &c = GetParam();
+    rig.base.mainWindow.lateAttendanceFlag = c.lateFlag;
+    setAttendance({});
+    TestCloudAttendance::Attendance open = *attendance.attendance(openAttendance(0, 3));
+    open.roster = {{"p-1", "s-1", "Ann", "Lee"}, {"p-2", "s-2", "Bo", "Ng"}, {"p-3", "s-3", "Cy", "Oh"}};
+    attendance.addAttendance(open);
+    // Read on the cloud's thread, which may outlive the test's body.
+    const auto asked = std::make_shared<std::atomic<bool>>(false);
+    const auto answer = std::make_shared<std::atomic<bool>>(false);
+    if (c.read != RosterRead::Plain) {
+        // Held before the cloud reads the attendance, or after it made the reply.
+        const TestCloudFault held = c.read == RosterRead::MadeBeforeCheckIn
+                                        ? TestCloudFault()
+                                        : TestCloudFault::arrivesLate(std::chrono::milliseconds(0));
+        rig.base.cloud.queueFault("GET", TestCloudAttendance::ROSTER_GET, held.until([asked, answer] {
+            asked->store(true);
+            return answer->load();
+        }));
+    }
+    const auto checkIn = [&](const std::string &userId, const std::string &status) {
+        return attendance.checkIn(open.attendanceId, {userId}, status);
+    };
+    startWithSettings();
+    ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
+    switch (c.read) {
+    case RosterRead::Plain:
+        ASSERT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("3")));
+        break;
+    case RosterRead::CountsTheCheckIn: {
+        ASSERT_TRUE(waitUntil([&] { return asked->load(); })) << "the roster was not asked for";
+        const std::string message = checkIn("s-1", TestCloudAttendance::STATUS_PRESENT);
+        answer->store(true);
+        ASSERT_TRUE(waitForRow(QStringLiteral("1"), QStringLiteral("2")));
+        push(TestCloudAttendance::CHECK_IN_RESOURCE, message);
+        break;
+    }
+    case RosterRead::AfterTheMessage:
+    case RosterRead::MadeBeforeCheckIn:
+        ASSERT_TRUE(waitUntil([&] { return asked->load(); })) << "the roster was not asked for";
+        push(TestCloudAttendance::CHECK_IN_RESOURCE, checkIn("s-1", TestCloudAttendance::STATUS_PRESENT));
+        // Heard before any roster: a student of its own.
+        ASSERT_TRUE(waitForRow(QStringLiteral("1"), QStringLiteral("0")));
+        answer->store(true);
+        ASSERT_TRUE(waitForRow(QStringLiteral("1"), QStringLiteral("2")));
+        break;
+    }
+
+    clsRosterWindow *window = openRoster();
+    ASSERT_TRUE(window && !HasFailure());
+    for (const auto &[userId, status] : c.checkIns)
+        push(TestCloudAttendance::CHECK_IN_RESOURCE, checkIn(userId, status));
+    // Check-ins are taken in order: once the last shows, the row holds them all.
+    push(TestCloudAttendance::CHECK_IN_RESOURCE, checkIn("s-3", TestCloudAttendance::STATUS_PRESENT));
+    ASSERT_TRUE(waitUntil([&] { return shownStatus(window, QStringLiteral("Oh, Cy")) == QStringLiteral("Present"); }))
+        << "the roster shows the last student " << s(shownStatus(window, QStringLiteral("Oh, Cy")));
+    EXPECT_TRUE(waitForRow(QString::fromLatin1(c.present), QString::fromLatin1(c.absent)));
+    // The cloud's own figures agree.
+    const TestCloudAttendance::Attendance cloud = *attendance.attendance(open.attendanceId);
+    EXPECT_EQ(cloud.checkedInCount, QString::fromLatin1(c.present).toInt());
+    EXPECT_EQ(cloud.notCheckedInCount, QString::fromLatin1(c.absent).toInt());
+}
+
+const char *const kPresent = TestCloudAttendance::STATUS_PRESENT;
+const char *const kLate = TestCloudAttendance::STATUS_LATE;
+const char *const kAbsent = TestCloudAttendance::STATUS_ABSENT;
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, AttendanceCount,
+    ::testing::Values(
+        CountCase{"ACheckInTheRosterCountsHeardAfterIt", RosterRead::CountsTheCheckIn, false, {}, "2", "1"},
+        CountCase{"ACheckInHeardBeforeTheRosterThatCountsIt", RosterRead::AfterTheMessage, false, {}, "2", "1"},
+        CountCase{"ACheckInHeardBeforeARosterMadeWithoutIt", RosterRead::MadeBeforeCheckIn, false, {}, "2", "1"},
+        CountCase{"ACountedStudentMarkedAbsentThenPresent",
+                  RosterRead::CountsTheCheckIn,
+                  false,
+                  {{"s-1", kAbsent}, {"s-1", kPresent}},
+                  "2",
+                  "1"},
+        CountCase{"ARepeatedCheckIn", RosterRead::Plain, false, {{"s-1", kPresent}, {"s-1", kPresent}}, "2", "1"},
+        CountCase{"PresentThenAbsent", RosterRead::Plain, false, {{"s-1", kPresent}, {"s-1", kAbsent}}, "1", "2"},
+        CountCase{"LateAndPresentWithTheLateFlag",
+                  RosterRead::Plain,
+                  true,
+                  {{"s-1", kLate}, {"s-1", kPresent}, {"s-2", kPresent}, {"s-2", kLate}},
+                  "3",
+                  "0"}),
+    [](const ::testing::TestParamInfo<CountCase> &info) { return std::string(info.param.name); });
 
 // The base hands a clicker's vote to the new toolbar before its init has
 // built the live-event queues: it is refused, and the queues init builds

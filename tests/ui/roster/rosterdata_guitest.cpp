@@ -117,34 +117,93 @@ TEST_F(RosterData, AccessStatesMapOnlyWithTheAccessFlag)
     }
 }
 
-TEST_F(RosterData, CheckInsCountAgainstTheRoster)
+// Each attendee counts once, in the latest status heard of them: a repeated
+// check-in and a change between present and late leave the counters alone.
+TEST_F(RosterData, CheckInsCountEachAttendeeOnceInTheirLatestStatus)
 {
     struct Step
     {
-        QString userId;
-        QString status;
+        QJsonObject checkIn;
         bool lateFlag;
         int checkedIn;
         int notCheckedIn;
     };
+    QJsonObject clicker{{"nonRegisteredClickerId", kValidClicker}, {"attendanceStatus", "present"}};
     const Step steps[] = {
-        {"u-1", "present", false, 6, 9}, // roster student present
-        {"u-1", "PRESENT", false, 7, 8}, // repeated (status case ignored)
-        {"u-1", "absent", false, 7, 8},  // roster student absent: no change
-        {"u-9", "absent", false, 7, 9},  // unknown user: not checked in
-        {"u-9", "late", false, 7, 10},   // late without the flag
-        {"u-9", "late", true, 8, 10},    // late with the flag counts
-        {"u-1", "late", true, 9, 9},     // roster student late with the flag
+        {rosterAttendee("u-1", "", "", "present"), false, 6, 9}, // roster student present
+        {rosterAttendee("u-1", "", "", "PRESENT"), false, 6, 9}, // heard again (status case ignored)
+        {rosterAttendee("u-1", "", "", "absent"), false, 5, 10}, // marked absent: no longer present
+        {rosterAttendee("u-1", "", "", "absent"), false, 5, 10},
+        {rosterAttendee("u-9", "", "", "absent"), false, 5, 11}, // unknown user: not checked in
+        {rosterAttendee("u-9", "", "", "late"), false, 5, 11},   // late without the flag: still not
+        {rosterAttendee("u-9", "", "", "late"), true, 6, 10},    // late with the flag is present
+        {rosterAttendee("u-9", "", "", "present"), true, 6, 10}, // late to present: once
+        {rosterAttendee("u-1", "", "", "late"), true, 7, 9},     // roster student late with the flag
+        {rosterAttendee("u-1", "", "", "present"), true, 7, 9},
+        {clicker, false, 8, 9}, // a clicker the roster does not list, by its clicker id
+        {clicker, false, 8, 9},
     };
     deliverRosterInfo(window, rosterInfo({rosterAttendee("u-1", "Ann", "Jones", "-")}, 5, 10));
     ASSERT_TRUE(window.updateStudentsList());
     QSignalSpy counts(&window, &clsRosterWindow::on_attendanceCountsReceived);
     for (const Step &s : steps) {
         rig.mainWindow.lateFlag = s.lateFlag;
-        deliverRosterCheckIn(window, rosterCheckInEvent({rosterAttendee(s.userId, "", "", s.status)}));
+        deliverRosterCheckIn(window, rosterCheckInEvent({s.checkIn}));
         ASSERT_FALSE(counts.isEmpty());
         EXPECT_EQ(counts.takeLast(), (QList<QVariant>{s.checkedIn, s.notCheckedIn, false, false}))
-            << qPrintable(s.userId) << " " << qPrintable(s.status);
+            << QJsonDocument(s.checkIn).toJson(QJsonDocument::Compact).toStdString() << " late " << s.lateFlag;
+    }
+}
+
+// The information and a student's check-in in either order: a check-in the
+// information already counts is not counted again, and one it does not yet
+// hold is counted over it, as the roster shows the student.
+TEST_F(RosterData, TheInformationAndACheckInCountTheStudentOnceInEitherOrder)
+{
+    // The information lists the attendee (present by its status or not) and
+    // one student not checked in; then, or before it, the attendee's check-in.
+    struct Case
+    {
+        const char *name;
+        bool checkInFirst;
+        QJsonObject listed;
+        bool listedPresent;
+        QJsonObject checkIn;
+        bool lateFlag;
+        int checkedIn;
+        int notCheckedIn;
+    };
+    const QJsonObject ann = rosterAttendee("u-1", "Ann", "Jones", "checked in");
+    const QJsonObject annPresent = rosterAttendee("u-1", "Ann", "Jones", "present");
+    // Listed by its clicker id alone, as its check-ins name it.
+    QJsonObject clicker = rosterAttendee(QString(), kValidClicker, "", "checked in");
+    clicker.insert("nonRegisteredClickerId", kValidClicker);
+    const QJsonObject clickerPresent{{"nonRegisteredClickerId", kValidClicker}, {"attendanceStatus", "present"}};
+    const Case cases[] = {
+        {"counted by the information, heard after it", false, ann, true, annPresent, false, 1, 1},
+        {"late by the information with the flag, heard present after it", false,
+         rosterAttendee("u-1", "Ann", "Jones", "late"), true, annPresent, true, 1, 1},
+        {"a clicker counted by the information, heard after it", false, clicker, true, clickerPresent, false, 1, 1},
+        {"heard before an information that counts it", true, ann, true, annPresent, false, 1, 1},
+        {"heard before an information made without it", true, rosterAttendee("u-1", "Ann", "Jones", "-"), false,
+         annPresent, false, 1, 1},
+        {"marked absent before an information that counts it present", true, ann, true,
+         rosterAttendee("u-1", "Ann", "Jones", "absent"), false, 0, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.mainWindow.lateFlag = c.lateFlag;
+        clsRosterWindow w(nullptr);
+        QSignalSpy counts(&w, &clsRosterWindow::on_attendanceCountsReceived);
+        const QJsonDocument info = rosterInfo({c.listed, rosterAttendee("u-2", "Bo", "Ray", "-")},
+                                              c.listedPresent ? 1 : 0, c.listedPresent ? 1 : 2);
+        if (c.checkInFirst)
+            deliverRosterCheckIn(w, rosterCheckInEvent({c.checkIn}));
+        deliverRosterInfo(w, info);
+        if (!c.checkInFirst)
+            deliverRosterCheckIn(w, rosterCheckInEvent({c.checkIn}));
+        ASSERT_EQ(counts.size(), 2);
+        EXPECT_EQ(counts.last().mid(0, 2), (QList<QVariant>{c.checkedIn, c.notCheckedIn}));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -77,4 +78,24 @@ TEST_F(RosterListener, WorkerAndListenerRaceWithoutLosingCheckIns)
         return window.model()->rowCount() == 21;
     }));
     EXPECT_EQ(window.unlistedStudents().size(), 20);
+}
+
+// A check-in the listener counted before the information came: the figures
+// it hands over reach the toolbar after the information's own, and must not
+// put back the count from before it.
+TEST_F(RosterListener, FiguresHandedOverBeforeTheInformationDoNotOutlastIt)
+{
+    window.setRosterWaitInterval(1);
+    QObject toolbar; // on the GUI thread, as the toolbar is
+    QList<int> shown;
+    QObject::connect(&window, &clsRosterWindow::on_attendanceCountsReceived, &toolbar,
+                     [&shown](int attendees, int absent, bool, bool) {
+                         shown = {attendees, absent};
+                     });
+    listenerDelivers(rosterCheckInEvent({rosterAttendee("u-1", "Ann", "Jones", "present")}));
+    deliverRosterInfo(window, rosterInfo({rosterAttendee("u-1", "Ann", "Jones", "checked in"),
+                                          rosterAttendee("u-2", "Bo", "Ray", "-")},
+                                         1, 1));
+    QCoreApplication::sendPostedEvents(); // what the listener handed over
+    EXPECT_EQ(shown, (QList<int>{1, 1}));
 }

@@ -46,6 +46,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -481,6 +482,11 @@ struct CountCase
     const char *present;
     const char *absent;
 };
+
+void PrintTo(const CountCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class AttendanceCount : public AttendanceCloud, public ::testing::WithParamInterface<CountCase>
 {};

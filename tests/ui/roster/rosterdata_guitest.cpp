@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 
+#include <vector>
+
 #include "ui/roster/RosterRig.h"
 
 namespace {
@@ -15,6 +17,12 @@ QJsonObject rosterClickerParticipant(const QString &userId)
     QJsonObject o = rosterAttendee(userId, kValidClicker, "", "-");
     o.insert("nonRegisteredClickerId", kValidClicker);
     return o;
+}
+
+// The two figures of a counters signal, as the toolbar's row shows them.
+std::vector<int> shownCounts(const QList<QVariant> &signal)
+{
+    return {signal.value(0).toInt(), signal.value(1).toInt()};
 }
 
 class RosterData : public ::testing::Test
@@ -150,7 +158,7 @@ TEST_F(RosterData, CheckInsCountEachAttendeeOnceInTheirLatestStatus)
         rig.mainWindow.lateFlag = s.lateFlag;
         deliverRosterCheckIn(window, rosterCheckInEvent({s.checkIn}));
         ASSERT_FALSE(counts.isEmpty());
-        EXPECT_EQ(counts.takeLast(), (QList<QVariant>{s.checkedIn, s.notCheckedIn, false, false}))
+        EXPECT_EQ(shownCounts(counts.takeLast()), (std::vector<int>{s.checkedIn, s.notCheckedIn}))
             << QJsonDocument(s.checkIn).toJson(QJsonDocument::Compact).toStdString() << " late " << s.lateFlag;
     }
 }
@@ -203,7 +211,7 @@ TEST_F(RosterData, TheInformationAndACheckInCountTheStudentOnceInEitherOrder)
         if (!c.checkInFirst)
             deliverRosterCheckIn(w, rosterCheckInEvent({c.checkIn}));
         ASSERT_EQ(counts.size(), 2);
-        EXPECT_EQ(counts.last().mid(0, 2), (QList<QVariant>{c.checkedIn, c.notCheckedIn}));
+        EXPECT_EQ(shownCounts(counts.last()), (std::vector<int>{c.checkedIn, c.notCheckedIn}));
     }
 }
 

@@ -142,6 +142,9 @@ private:
     void showTableOrEmptyView();
     void resetAttendeeData();
     void startListUpdateWorker();
+    // Emits the counters as they stand; on the window's own thread, so the
+    // toolbar meets them in the order they changed.
+    void reportCheckInCounts();
 
     // The four attendee lists, and an attendee's place in them as one key.
     enum class RosterList { Students, NonRegisteredClickers, UnlistedStudents, UnlistedClickers };
@@ -155,8 +158,6 @@ private:
     // The counters of an attendance info, with every kept check-in counted
     // over the statuses it gives its participants.
     void countFromInfo(const QJsonObject &info, bool lateFlag);
-    // Emits the counters as they stand (the window's own thread).
-    void reportCheckInCounts();
     // The key of the entry the check-in wrote.
     quint64 applyCheckIn(const QJsonObject &checkIn);
     void loadParticipants();

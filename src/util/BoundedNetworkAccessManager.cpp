@@ -71,8 +71,24 @@ void BoundedNetworkAccessManager::arm(QNetworkReply *reply, qint64 limitBytes, i
     // buffer's size: the slack lets the unread bytes pass the bound, which
     // cuts the answer, before the network thread stops.
     const qint64 slackBytes = std::max(limitBytes, kReadBufferSlackBytes);
-    if (limitBytes < std::numeric_limits<qint64>::max() - slackBytes)
+    if (limitBytes < std::numeric_limits<qint64>::max() - slackBytes) {
         reply->setReadBufferSize(limitBytes + slackBytes);
+        // The network thread hears of the size only from a request already
+        // under way there. One with a body starts later, from the event loop
+        // (its start is queued before this), and would be read without end:
+        // the size goes again once it has started.
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->setReadBufferSize(reply->readBufferSize()); }, Qt::QueuedConnection);
+    }
+    // A followed redirect goes out as a new request of the same reply, whose
+    // start signal the network thread's part of the earlier request still
+    // hears until that part is deleted: on a busy machine it was started
+    // again, sending the request twice and failing the reply (UnknownNetworkError).
+    // The new request's part connects itself afresh.
+    connect(reply, &QNetworkReply::redirected, reply, [reply] {
+        if (reply->metaObject()->indexOfSignal("startHttpRequest()") >= 0)
+            QObject::disconnect(reply, SIGNAL(startHttpRequest()), nullptr, nullptr);
+    });
     const QString limitText = QStringLiteral("more than %1 bytes").arg(limitBytes);
     // The announced length: a longer answer is refused before its body.
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limitBytes, limitText] {

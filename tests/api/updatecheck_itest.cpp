@@ -284,6 +284,27 @@ TEST_F(UpdateCheck, ARedirectToAnotherOriginIsNotFollowed)
     other.stop();
 }
 
+// A redirect on the same origin is followed once, the post's method and body
+// kept (307, 308), and the answer it leads to is read.
+TEST_F(UpdateCheck, ARedirectOnTheSameOriginIsFollowedWithThePost)
+{
+    update.setRelease(release("8.2.0", "SUPPORTED"));
+    const std::string path = "/v1/clients/" + kClientId + "/check-for-update";
+    for (const int status : {307, 308}) {
+        SCOPED_TRACE(status);
+        cloud.clearRequests();
+        cloud.queueFault("POST", kRoute, TestCloudFault::redirectTo(cloud.baseUrl() + path, status));
+        QSignalSpy failed(manager.get(), &VCM::on_updateResponseFailed);
+        EXPECT_EQ(check(), 4);
+        EXPECT_EQ(failed.count(), 0);
+        const auto posts = checks();
+        ASSERT_EQ(posts.size(), 2u) << "the redirect and the one post it led to";
+        EXPECT_EQ(posts.at(0).replyStatus, status);
+        EXPECT_EQ(posts.at(1).replyStatus, 200);
+        EXPECT_EQ(posts.at(1).body, posts.at(0).body);
+    }
+}
+
 // A finished reply without a body leaves the wait to the time-out.
 TEST_F(UpdateCheck, EmptyReplyEndsAsATimeOut)
 {

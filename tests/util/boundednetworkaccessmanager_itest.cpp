@@ -1,8 +1,10 @@
 // The manager every request goes through, against the loopback cloud: an
 // answer past its bound or its deadline is aborted as a failed request, an
 // answer at the bound is read whole, and a redirect to another origin is not
-// followed; on a worker thread the reply is cut and told there.
+// followed; an endless answer waits in the read buffer while the reply's thread
+// is busy; on a worker thread the reply is cut and told there.
 
+#include "support/LongAnswerCases.h"
 #include "support/testcloud/TestCloud.h"
 #include "util/BoundedNetworkAccessManager.h"
 
@@ -14,8 +16,10 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -27,6 +31,9 @@ using Cut = BoundedNetworkAccessManager::Cut;
 constexpr int kAnswerWaitMs = 60000; // a guard against a hang only
 constexpr qint64 kLimitBytes = 64 * 1024;
 const char kPath[] = "/answers/a";
+// A few times the read buffer of kLimitBytes (the bound and its slack of a
+// few megabytes), coarse as memory figures are.
+constexpr qint64 kBusyGrowthBoundBytes = 32 * 1024 * 1024;
 
 struct Outcome
 {
@@ -96,6 +103,35 @@ TEST_F(BoundedAnswers, AnAnswerPastItsBoundOrDeadlineIsCutAndTheNextGoesOn)
         const Outcome next = fetch(manager, QNetworkRequest(url(cloud)));
         EXPECT_EQ(next.error, QNetworkReply::NoError);
         EXPECT_EQ(next.bodyBytes, kLimitBytes + 2);
+    }
+}
+
+// While the reply's thread is busy elsewhere and takes nothing, the network
+// thread holds no more of an endless answer than the reply's read buffer,
+// whether the request starts at once (GET) or, having a body, from the event
+// loop (POST); the answer is cut once the thread is back.
+TEST_F(BoundedAnswers, AnEndlessAnswerWaitsInTheReadBufferWhileTheRepliesThreadIsBusy)
+{
+    for (const char *method : {"GET", "POST"}) {
+        SCOPED_TRACE(method);
+        cloud.setReply(method, kPath, TestCloudReply::json(200, "{}"));
+        cloud.queueFault(method, kPath, TestCloudFault::endlessBody());
+        const auto memory = watchMemoryDroppingConnectionsOf(cloud);
+        QNetworkRequest request(url(cloud));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        std::unique_ptr<QNetworkReply> reply(std::string(method) == "GET" ? manager.get(request)
+                                                                          : manager.post(request, "{}"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cloud.requests(method, kPath).empty(); }, kAnswerWaitMs));
+        // Busy: no event is handled until the memory has passed the bound, or
+        // long enough for a network thread reading without end to pass it.
+        const auto busyUntil = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (memory->peakGrowthBytes() < kBusyGrowthBoundBytes && std::chrono::steady_clock::now() < busyUntil)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_LT(memory->peakGrowthBytes(), kBusyGrowthBoundBytes);
+
+        if (!reply->isFinished())
+            QSignalSpy(reply.get(), &QNetworkReply::finished).wait(kAnswerWaitMs);
+        EXPECT_EQ(BoundedNetworkAccessManager::cutOf(reply.get()), Cut::TooLarge);
     }
 }
 

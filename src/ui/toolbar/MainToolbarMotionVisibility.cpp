@@ -142,6 +142,9 @@ void MainToolbarMotion::handleDeferredCleanup()
     else
         qCWarning(qxCategory) << "handleDeferredCleanup"
                               << "course already deleted";
+    // The ended class's questions, their answers and the results' list of
+    // them go with its session, not at the next class's start.
+    resetQuestionData();
     if (FocusFrameManager *frames = FocusFrameManager::instance())
         frames->unregisterWindow(this);
 }

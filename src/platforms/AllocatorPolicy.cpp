@@ -1,6 +1,8 @@
 #include "platforms/AllocatorPolicy.h"
 
 #include <QByteArray>
+#include <QMetaObject>
+#include <QObject>
 #include <QtGlobal>
 
 #if defined(__GLIBC__)
@@ -18,4 +20,20 @@ void platformFixAllocatorThresholds()
         return;
     mallopt(M_MMAP_THRESHOLD, ALLOCATOR_OWN_MAPPING_BYTES);
 #endif
+}
+
+void platformReturnFreedMemoryLater(QObject *context, int turns)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [context, turns] {
+            if (turns > 1) {
+                platformReturnFreedMemoryLater(context, turns - 1);
+                return;
+            }
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+        },
+        Qt::QueuedConnection);
 }

@@ -226,6 +226,8 @@ TEST_F(ClassRunCloud, EndClassLetsGoOfTheClassesQuestionsAndTheirAnswers)
 {
     startClass();
     ASSERT_TRUE(waitForSession()) << "no class session with a meeting";
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
+        << "the live channel was not connected";
     toolbar->handlePollingStartMC();
     ASSERT_TRUE(waitForPollStart()) << "the poll start was not confirmed";
     QPointer<clsQuestionResults> record = toolbar->m_questions.last();

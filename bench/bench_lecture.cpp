@@ -22,10 +22,13 @@
 //       next poll's start (the one after this kind's poll was stopped).
 // For the class: class_rss_start_mb, 3 s after the class's toolbar is up,
 // and class_rss_end_mb, 5 s after End Class brought the course list back
-// (class_rss_kept_mb, the difference). A second class of the same polls
-// follows in the same run: class2_rss_start_mb, class2_rss_end_mb and
+// and class_rss_settled_mb, 20 s after it, once the class's session (kept
+// 15 s for answers still on their way) has gone (class_rss_kept_mb: settled
+// against start). A second class of the same polls follows in the same run:
+// class2_rss_start_mb, class2_rss_end_mb, class2_rss_settled_mb and
 // class2_rss_kept_mb, class2_first_start_stall_ms (its first poll's start),
-// and after it last_end_over_first_start_mb and last_end_over_first_end_mb.
+// and after it last_end_over_first_start_mb and last_end_over_first_end_mb
+// (the last class's settled memory against the first's start and settled).
 // What the first class keeps and the second does not is a cost of the first
 // use (libraries and fonts mapped, caches filled, the allocator's arenas of
 // threads first started); what each class keeps again is the class's. Each
@@ -312,6 +315,9 @@ struct Figures
     double startStall = -1; // this poll's own start
 };
 
+// How long after End Class the class's session has surely gone (it stays 15 s).
+constexpr std::chrono::milliseconds kSessionGone{20000};
+
 // How long after a poll's start its start's stall is looked for.
 constexpr std::chrono::milliseconds kStartWindow{1000};
 
@@ -509,7 +515,15 @@ public:
     {
         if (!endClass(m_toolbar, "03-end-class"))
             return std::nullopt;
+        m_classEnded = Clock::now();
         QThread::msleep(5000);
+        return sampleProcess(app->processId()).rssMb;
+    }
+    // The memory once the class's session, kept a while after the class for
+    // answers still on their way, has gone: 20 s after the course list is back.
+    double settledRssMb() const
+    {
+        std::this_thread::sleep_until(m_classEnded + kSessionGone);
         return sampleProcess(app->processId()).rssMb;
     }
 
@@ -519,6 +533,7 @@ private:
     QString m_toolbar;
     double m_classRssStart = 0;
     MemoryByKind m_classStartMemory;
+    Clock::time_point m_classEnded;
 };
 
 // One class's polls, each of the kinds in turn with its results open, one
@@ -584,16 +599,20 @@ bool lectureClass(benchmark::State &state, LectureRun &run, std::size_t students
         failed = "the class did not end";
         return false;
     }
+    const double settled = run.settledRssMb();
     const MemoryByKind start = run.classStartMemory();
     const MemoryByKind end = run.memoryByKind(tag + "-end");
     const std::string c = first ? "class_" : tag + "_";
     state.counters[c + "rss_start_mb"] = run.classRssStart();
     state.counters[c + "rss_end_mb"] = *classEnd;
-    state.counters[c + "rss_kept_mb"] = *classEnd - run.classRssStart();
+    state.counters[c + "rss_settled_mb"] = settled;
+    state.counters[c + "rss_kept_mb"] = settled - run.classRssStart();
     std::fprintf(stderr,
-                 "lecture %zu %s RSS %.1f MB at its start, %.1f MB after End Class (%+.1f MB): heap %.1f -> %.1f, "
-                 "other anonymous %.1f -> %.1f, files %.1f -> %.1f, shared %.1f -> %.1f MB\n",
-                 students, cls.c_str(), run.classRssStart(), *classEnd, *classEnd - run.classRssStart(), start.heapMb,
+                 "lecture %zu %s RSS %.1f MB at its start, %.1f MB 5 s after End Class (%+.1f MB), %.1f MB once its "
+                 "session has gone (%+.1f MB): heap %.1f -> %.1f, other anonymous %.1f -> %.1f, files %.1f -> %.1f, "
+                 "shared %.1f -> %.1f MB\n",
+                 students, cls.c_str(), run.classRssStart(), *classEnd, *classEnd - run.classRssStart(), settled,
+                 settled - run.classRssStart(), start.heapMb,
                  end.heapMb, start.anonymousMb, end.anonymousMb, start.filesMb, end.filesMb, start.sharedMb,
                  end.sharedMb);
     return true;
@@ -623,13 +642,13 @@ void runLecture(benchmark::State &state, const std::vector<Kind> &kinds, int cla
             // After the last class, against the first class's start and the last's.
             const double first = state.counters["class_rss_start_mb"];
             const std::string last = "class" + std::to_string(classes) + "_";
-            const double lastEnd = state.counters[last + "rss_end_mb"];
+            const double lastEnd = state.counters[last + "rss_settled_mb"];
             state.counters["last_end_over_first_start_mb"] = lastEnd - first;
-            state.counters["last_end_over_first_end_mb"] = lastEnd - state.counters["class_rss_end_mb"];
+            state.counters["last_end_over_first_end_mb"] = lastEnd - state.counters["class_rss_settled_mb"];
             std::fprintf(stderr,
                          "lecture %zu after %d classes: %.1f MB, %+.1f MB over the first class's start, %+.1f MB over "
                          "the first class's end\n",
-                         students, classes, lastEnd, lastEnd - first, lastEnd - state.counters["class_rss_end_mb"]);
+                         students, classes, lastEnd, lastEnd - first, lastEnd - state.counters["class_rss_settled_mb"]);
         }
         run.end();
     }

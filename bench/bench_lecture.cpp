@@ -37,7 +37,7 @@
 // the run's folder keeps the process's map at each class's start and end
 // (smaps-class<N>-start.txt, smaps-class<N>-end.txt).
 //
-// BM_LectureNumericAndShort/<students>: one class of a numeric and a
+// BM_LectureNumericAndShort/<students>: two classes of a numeric and a
 // short-answer poll only, the kinds whose tally lists every distinct
 // answer, at ten thousand students; the same figures.
 //
@@ -663,7 +663,7 @@ BENCHMARK(BM_Lecture)->Arg(5)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmar
 // The kinds whose tally lists every distinct answer, at ten times a big lecture.
 void BM_LectureNumericAndShort(benchmark::State &state)
 {
-    runLecture(state, {kKinds[1], kKinds[2]}, 1);
+    runLecture(state, {kKinds[1], kKinds[2]}, 2);
 }
 BENCHMARK(BM_LectureNumericAndShort)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

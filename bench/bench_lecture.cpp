@@ -21,7 +21,25 @@
 //   next_start_stall_ms  the longest busy span beginning within 1 s of the
 //       next poll's start (the one after this kind's poll was stopped).
 // For the class: class_rss_start_mb, 3 s after the class's toolbar is up,
-// and class_rss_end_mb, 5 s after End Class brought the course list back.
+// and class_rss_end_mb, 5 s after End Class brought the course list back
+// and class_rss_settled_mb, 20 s after it, once the class's session (kept
+// 15 s for answers still on their way) has gone (class_rss_kept_mb: settled
+// against start). A second class of the same polls follows in the same run:
+// class2_rss_start_mb, class2_rss_end_mb, class2_rss_settled_mb and
+// class2_rss_kept_mb, class2_first_start_stall_ms (its first poll's start),
+// and after it last_end_over_first_start_mb and last_end_over_first_end_mb
+// (the last class's settled memory against the first's start and settled).
+// What the first class keeps and the second does not is a cost of the first
+// use (libraries and fonts mapped, caches filled, the allocator's arenas of
+// threads first started); what each class keeps again is the class's. Each
+// class's line on the standard error splits its memory by what holds it
+// (the main heap, other anonymous memory, mapped files, shared memory), and
+// the run's folder keeps the process's map at each class's start and end
+// (smaps-class<N>-start.txt, smaps-class<N>-end.txt).
+//
+// BM_LectureNumericAndShort/<students>: two classes of a numeric and a
+// short-answer poll only, the kinds whose tally lists every distinct
+// answer, at ten thousand students; the same figures.
 //
 // Needs Xvfb and the window manager the e2e cases use, and the application
 // built in the same build folder:
@@ -122,6 +140,54 @@ ProcessSample sampleProcess(qint64 pid)
         if (line.rfind("VmRSS:", 0) == 0)
             sample.rssMb = std::stod(line.substr(6)) / 1024.0;
     return sample;
+}
+
+// Resident memory by what holds it, from the process's map: the
+// allocator's main heap; other anonymous memory (the allocator's arenas of
+// other threads, its large blocks, stacks, the scripts' and the web
+// engine's own heaps); mapped files (libraries, fonts, the web engine's
+// resources); shared memory (images shared with the display, the web
+// engine's buffers).
+struct MemoryByKind
+{
+    double heapMb = 0, anonymousMb = 0, filesMb = 0, sharedMb = 0;
+};
+
+// Reads /proc/PID/smaps and keeps a copy of it in `keepAs`.
+MemoryByKind readMemoryByKind(qint64 pid, const QString &keepAs)
+{
+    MemoryByKind memory;
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::ofstream kept(keepAs.toStdString());
+    std::string line;
+    double *into = nullptr;
+    while (std::getline(smaps, line)) {
+        kept << line << '\n';
+        std::istringstream fields(line);
+        std::string first, perms, offset, device, inode, name;
+        fields >> first;
+        if (first.find('-') != std::string::npos && first.back() != ':') {
+            // A mapping's head: range, permissions, offset, device, inode, name.
+            fields >> perms >> offset >> device >> inode;
+            std::getline(fields, name);
+            name.erase(0, name.find_first_not_of(' '));
+            if (name == "[heap]")
+                into = &memory.heapMb;
+            else if (name.empty() || name.rfind("[anon", 0) == 0 || name.rfind("[stack", 0) == 0)
+                into = &memory.anonymousMb;
+            else if (name[0] == '[')
+                into = nullptr; // the kernel's pages (vdso, vvar)
+            else if (perms.size() > 3 && perms[3] == 's')
+                into = &memory.sharedMb;
+            else
+                into = &memory.filesMb;
+        } else if (first == "Rss:" && into) {
+            double kb = 0;
+            fields >> kb;
+            *into += kb / 1024.0;
+        }
+    }
+    return memory;
 }
 
 double cpuPercent(const ProcessSample &from, const ProcessSample &to)
@@ -249,6 +315,9 @@ struct Figures
     double startStall = -1; // this poll's own start
 };
 
+// How long after End Class the class's session has surely gone (it stays 15 s).
+constexpr std::chrono::milliseconds kSessionGone{20000};
+
 // How long after a poll's start its start's stall is looked for.
 constexpr std::chrono::milliseconds kStartWindow{1000};
 
@@ -274,6 +343,26 @@ public:
             return false;
         QThread::msleep(3000);
         m_classRssStart = sampleProcess(app->processId()).rssMb;
+        m_classStartMemory = memoryByKind("class1-start");
+        return true;
+    }
+    // The application's memory by kind; its map is kept in the run's
+    // folder as smaps-<label>.txt, for a closer look.
+    MemoryByKind memoryByKind(const std::string &label) const
+    {
+        return readMemoryByKind(app->processId(),
+                                caseFolder() + QStringLiteral("/smaps-%1.txt").arg(QString::fromStdString(label)));
+    }
+    MemoryByKind classStartMemory() const { return m_classStartMemory; }
+    // The course list's next class, started as the first was.
+    bool again()
+    {
+        m_toolbar = pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "04-class-toolbar");
+        if (m_toolbar.isEmpty() || HasFailure())
+            return false;
+        QThread::msleep(3000);
+        m_classRssStart = sampleProcess(app->processId()).rssMb;
+        m_classStartMemory = memoryByKind("class2-start");
         return true;
     }
     double classRssStart() const { return m_classRssStart; }
@@ -426,7 +515,15 @@ public:
     {
         if (!endClass(m_toolbar, "03-end-class"))
             return std::nullopt;
+        m_classEnded = Clock::now();
         QThread::msleep(5000);
+        return sampleProcess(app->processId()).rssMb;
+    }
+    // The memory once the class's session, kept a while after the class for
+    // answers still on their way, has gone: 20 s after the course list is back.
+    double settledRssMb() const
+    {
+        std::this_thread::sleep_until(m_classEnded + kSessionGone);
         return sampleProcess(app->processId()).rssMb;
     }
 
@@ -435,38 +532,42 @@ private:
     std::unique_ptr<testcloud::TestCloudDemo> m_demo;
     QString m_toolbar;
     double m_classRssStart = 0;
+    MemoryByKind m_classStartMemory;
+    Clock::time_point m_classEnded;
 };
 
-void BM_Lecture(benchmark::State &state)
+// One class's polls, each of the kinds in turn with its results open, one
+// more poll and End Class. The first class's figures are counters; a later
+// one's only its memory and its first poll's start. False when a step
+// failed (`failed` says which).
+bool lectureClass(benchmark::State &state, LectureRun &run, std::size_t students, const std::vector<Kind> &kinds,
+                  int classNo, std::string &failed)
 {
-    const std::size_t students = std::size_t(state.range(0));
-    for (auto _ : state) {
-        LectureRun run(students);
-        if (!run.begin()) {
-            run.end();
-            state.SkipWithError("the class did not start (see the run's folder under build/e2e)");
+    const bool first = classNo == 1;
+    const std::string cls = "class " + std::to_string(classNo);
+    const std::string tag = "class" + std::to_string(classNo);
+    std::optional<Figures> previous;
+    std::string previousName;
+    const auto nextStart = [&](double startStall) {
+        if (!previous)
             return;
-        }
-        const auto fail = [&](const std::string &what) {
-            run.end();
-            state.SkipWithError(what.c_str());
-        };
-        std::optional<Figures> previous;
-        std::string previousName;
-        const auto nextStart = [&](double startStall) {
-            if (!previous)
-                return;
+        if (first)
             state.counters[previousName + "_next_start_stall_ms"] = startStall;
-            std::fprintf(stderr, "lecture %zu %-7s the next poll's start stalled %.0f ms\n", students,
-                         previousName.c_str(), startStall);
-        };
-        for (const Kind &kind : kKinds) {
-            const std::optional<Figures> figures = run.ask(kind);
-            if (!figures)
-                return fail(std::string(kind.name) + ": the question did not run through");
-            nextStart(figures->startStall);
-            previous = figures;
-            previousName = kind.name;
+        std::fprintf(stderr, "lecture %zu %s %-7s the next poll's start stalled %.0f ms\n", students, cls.c_str(),
+                     previousName.c_str(), startStall);
+    };
+    for (const Kind &kind : kinds) {
+        const std::optional<Figures> figures = run.ask(kind);
+        if (!figures) {
+            failed = std::string(kind.name) + ": the question did not run through";
+            return false;
+        }
+        if (!previous && !first)
+            state.counters[tag + "_first_start_stall_ms"] = figures->startStall;
+        nextStart(figures->startStall);
+        previous = figures;
+        previousName = kind.name;
+        if (first) {
             const std::string k = std::string(kind.name) + "_";
             state.counters[k + "stall_max_ms"] = figures->stallMax;
             state.counters[k + "stall_p99_ms"] = figures->stallP99;
@@ -479,29 +580,92 @@ void BM_Lecture(benchmark::State &state)
             state.counters[k + "rss_before_mb"] = figures->rssBefore;
             state.counters[k + "rss_peak_mb"] = figures->rssPeak;
             state.counters[k + "rss_after_mb"] = figures->rssAfter;
-            std::fprintf(
-                stderr,
-                "lecture %zu %-7s stall max %.0f ms p99 %.0f ms (of %.0f busy spans); count shown %.0f ms after the last answer "
-                "(read %.0f ms); CPU %.0f/%.0f/%.0f %%; RSS %.1f/%.1f/%.1f MB\n",
-                students, kind.name, figures->stallMax, figures->stallP99, figures->busySpans, figures->shownMs,
-                figures->readMs, figures->cpuBefore, figures->cpuDuring, figures->cpuAfter, figures->rssBefore,
-                figures->rssPeak, figures->rssAfter);
         }
-        const std::optional<double> lastStart = run.startOnly(kLastPoll);
-        if (!lastStart)
-            return fail("the poll after the last kind did not start");
-        nextStart(*lastStart);
-        const std::optional<double> classEnd = run.endTheClass();
-        if (!classEnd)
-            return fail("the class did not end");
-        state.counters["class_rss_start_mb"] = run.classRssStart();
-        state.counters["class_rss_end_mb"] = *classEnd;
-        std::fprintf(stderr, "lecture %zu class RSS %.1f MB at its start, %.1f MB after End Class\n", students,
-                     run.classRssStart(), *classEnd);
+        std::fprintf(stderr,
+                     "lecture %zu %s %-7s stall max %.0f ms p99 %.0f ms (of %.0f busy spans); count shown %.0f ms after "
+                     "the last answer (read %.0f ms); CPU %.0f/%.0f/%.0f %%; RSS %.1f/%.1f/%.1f MB\n",
+                     students, cls.c_str(), kind.name, figures->stallMax, figures->stallP99, figures->busySpans,
+                     figures->shownMs, figures->readMs, figures->cpuBefore, figures->cpuDuring, figures->cpuAfter,
+                     figures->rssBefore, figures->rssPeak, figures->rssAfter);
+    }
+    const std::optional<double> lastStart = run.startOnly(kLastPoll);
+    if (!lastStart) {
+        failed = "the poll after the last kind did not start";
+        return false;
+    }
+    nextStart(*lastStart);
+    const std::optional<double> classEnd = run.endTheClass();
+    if (!classEnd) {
+        failed = "the class did not end";
+        return false;
+    }
+    const double settled = run.settledRssMb();
+    const MemoryByKind start = run.classStartMemory();
+    const MemoryByKind end = run.memoryByKind(tag + "-end");
+    const std::string c = first ? "class_" : tag + "_";
+    state.counters[c + "rss_start_mb"] = run.classRssStart();
+    state.counters[c + "rss_end_mb"] = *classEnd;
+    state.counters[c + "rss_settled_mb"] = settled;
+    state.counters[c + "rss_kept_mb"] = settled - run.classRssStart();
+    std::fprintf(stderr,
+                 "lecture %zu %s RSS %.1f MB at its start, %.1f MB 5 s after End Class (%+.1f MB), %.1f MB once its "
+                 "session has gone (%+.1f MB): heap %.1f -> %.1f, other anonymous %.1f -> %.1f, files %.1f -> %.1f, "
+                 "shared %.1f -> %.1f MB\n",
+                 students, cls.c_str(), run.classRssStart(), *classEnd, *classEnd - run.classRssStart(), settled,
+                 settled - run.classRssStart(), start.heapMb,
+                 end.heapMb, start.anonymousMb, end.anonymousMb, start.filesMb, end.filesMb, start.sharedMb,
+                 end.sharedMb);
+    return true;
+}
+
+// `classes` classes one after another in one run of the application: what
+// the first leaves and a later one does not is a cost of the first use.
+void runLecture(benchmark::State &state, const std::vector<Kind> &kinds, int classes)
+{
+    const std::size_t students = std::size_t(state.range(0));
+    for (auto _ : state) {
+        LectureRun run(students);
+        if (!run.begin()) {
+            run.end();
+            state.SkipWithError("the class did not start (see the run's folder under build/e2e)");
+            return;
+        }
+        std::string failed;
+        for (int classNo = 1; classNo <= classes; ++classNo) {
+            if ((classNo > 1 && !run.again()) || !lectureClass(state, run, students, kinds, classNo, failed)) {
+                run.end();
+                state.SkipWithError(failed.empty() ? "the next class did not start" : failed.c_str());
+                return;
+            }
+        }
+        if (classes > 1) {
+            // After the last class, against the first class's start and the last's.
+            const double first = state.counters["class_rss_start_mb"];
+            const std::string last = "class" + std::to_string(classes) + "_";
+            const double lastEnd = state.counters[last + "rss_settled_mb"];
+            state.counters["last_end_over_first_start_mb"] = lastEnd - first;
+            state.counters["last_end_over_first_end_mb"] = lastEnd - state.counters["class_rss_settled_mb"];
+            std::fprintf(stderr,
+                         "lecture %zu after %d classes: %.1f MB, %+.1f MB over the first class's start, %+.1f MB over "
+                         "the first class's end\n",
+                         students, classes, lastEnd, lastEnd - first, lastEnd - state.counters["class_rss_settled_mb"]);
+        }
         run.end();
     }
 }
+
+void BM_Lecture(benchmark::State &state)
+{
+    runLecture(state, std::vector<Kind>(std::begin(kKinds), std::end(kKinds)), 2);
+}
 BENCHMARK(BM_Lecture)->Arg(5)->Arg(300)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The kinds whose tally lists every distinct answer, at ten times a big lecture.
+void BM_LectureNumericAndShort(benchmark::State &state)
+{
+    runLecture(state, {kKinds[1], kKinds[2]}, 2);
+}
+BENCHMARK(BM_LectureNumericAndShort)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The application runs with a home of the program's own, as in the e2e
 // cases, so that it neither reads nor leaves the user's settings. The harness

@@ -4,6 +4,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "api/ICloudMainWindow.h"
+#include "platforms/AllocatorPolicy.h"
 #include "util/IMainWindow.h"
 #include "util/IRetryDialog.h"
 #include "util/qxlog.h"
@@ -357,6 +358,9 @@ void clsVellCourseSession::handleDeferredCleanup()
     }
     qCDebug(qxCategory).noquote() << "handleDeferredCleanup" << m_courseId;
     deleteLater();
+    // What the class's session held (its questions' answers, its threads')
+    // goes back to the system once it has gone.
+    platformReturnFreedMemoryLater(QCoreApplication::instance());
 }
 
 void clsVellCourseSession::onHandleAsyncRequestCompletion(QJsonDocument jsonDoc)

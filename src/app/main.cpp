@@ -18,6 +18,7 @@
 #include "implementations/Controller.h"
 #include "implementations/StyleSheet.h"
 #include "platforms/FocusFrameManager.h"
+#include "platforms/AllocatorPolicy.h"
 #include "platforms/PMNotifier.h"
 #include "platforms/PlatformEnvironment.h"
 #include "ui/dialogs/clsQmlErrorDialog.h"
@@ -224,6 +225,7 @@ bool guardSingleInstance(SingleInstanceLock &instanceGuard, const QString &key, 
 
 int main(int argc, char *argv[])
 {
+    platformFixAllocatorThresholds();
     // Before the application object.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED

@@ -9,6 +9,7 @@
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellLogScrubber.h"
 #include "ui/dialogs/dlgErrorRetryOnTop.h"
+#include "platforms/AllocatorPolicy.h"
 #include "platforms/PMNotifier.h"
 #include "ui/events/eventSurveyModal.h"
 #include "ui/reactions/MovingReactionDialog.h"
@@ -31,31 +32,7 @@
 
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
-
-// A class's polls leave their freed memory with the allocator, which keeps
-// it from the system: a formula poll of a big lecture alone held a hundred
-// megabytes past the class's end. It goes back once what the class's end
-// released has gone, after the deletions the teardown queued before this.
-void courseCloseReturnFreedMemory(QObject *context, int turns = 2)
-{
-    QMetaObject::invokeMethod(
-        context,
-        [context, turns] {
-            if (turns > 1) {
-                courseCloseReturnFreedMemory(context, turns - 1);
-                return;
-            }
-#if defined(__GLIBC__)
-            malloc_trim(0);
-#endif
-        },
-        Qt::QueuedConnection);
-}
 
 // Route and items of the course settings page.
 const QString kCourseSettingsRoute = QStringLiteral("/courses/edit/");
@@ -228,7 +205,7 @@ void MainWindow::showAfterCourseClose()
         m_reactionsWindow->stopDisplay();
     if (m_timerDisplayDlg)
         m_timerDisplayDlg->stopDisplay(true);
-    courseCloseReturnFreedMemory(this);
+    platformReturnFreedMemoryLater(this);
 }
 
 void MainWindow::handleRequestOpenCourseSettings(QString courseId)

@@ -4,6 +4,7 @@
 
 #include "api/clsVellCourseSession.h"
 #include "platforms/AccessibilityHelper.h"
+#include "platforms/AllocatorPolicy.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
@@ -142,6 +143,11 @@ void MainToolbarMotion::handleDeferredCleanup()
     else
         qCWarning(qxCategory) << "handleDeferredCleanup"
                               << "course already deleted";
+    // The ended class's questions, their answers and the results' list of
+    // them go with its session, not at the next class's start, and what they
+    // held goes back to the system.
+    resetQuestionData();
+    platformReturnFreedMemoryLater(this);
     if (FocusFrameManager *frames = FocusFrameManager::instance())
         frames->unregisterWindow(this);
 }

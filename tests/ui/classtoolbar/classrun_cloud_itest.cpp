@@ -220,6 +220,33 @@ TEST_F(ClassRunCloud, PushedAnswersReachTheCountLabelAndTheResultsWindowOncePerS
     EXPECT_TRUE(waitUntil([&] { return chartTally().value(QStringLiteral("A")) == 1; }));
 }
 
+// End Class lets go of the class's questions and their answers: the results
+// list none, and no record of them outlives the class.
+TEST_F(ClassRunCloud, EndClassLetsGoOfTheClassesQuestionsAndTheirAnswers)
+{
+    startClass();
+    ASSERT_TRUE(waitForSession()) << "no class session with a meeting";
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
+        << "the live channel was not connected";
+    toolbar->handlePollingStartMC();
+    ASSERT_TRUE(waitForPollStart()) << "the poll start was not confirmed";
+    QPointer<clsQuestionResults> record = toolbar->m_questions.last();
+    const std::string questionId = s(record->m_questionUuid);
+    answer(questionId, "student-1", "A");
+    answer(questionId, "student-2", "B");
+    ASSERT_TRUE(waitUntil([&] { return record && record->getResponseCount() == 2; }));
+    clsResultsWindow *results = toolbar->m_resultsWindow;
+    ASSERT_TRUE(results);
+    ASSERT_EQ(results->handleGetQuestionCount(false), 1);
+
+    toolbar->handleExitActionConfirmed(false);
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return record.isNull();
+    })) << "the ended class's question record is still alive";
+    EXPECT_EQ(results->handleGetQuestionCount(false), 0);
+}
+
 // A clicker's vote in a remote-only course, as the base station's vote
 // handler hands it to the toolbar.
 QJsonDocument classRunClickerVote(const QString &questionId, const QString &clicker, const QString &choice)

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QMetaEnum>
-#include <QTimer>
 #include <QUrl>
 #include <QWebChannel>
 #include <QWebEngineScript>
@@ -78,6 +77,17 @@ QString pictureEscape(const QString &text)
 LatexPictureRenderer::LatexPictureRenderer(QObject *parent)
     : QObject(parent)
 {
+    m_grabTimer.setSingleShot(true);
+    m_grabTimer.setInterval(GRAB_DELAY_MS);
+    connect(&m_grabTimer, &QTimer::timeout, this, &LatexPictureRenderer::handleGrab);
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(BATCH_DEADLINE_MS);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        qCWarning(qxCategory) << "LatexPictureRenderer: a batch of" << m_batch.size() << "formulas was given up";
+        // The page is made anew for the formulas still waiting.
+        releaseView();
+        finishBatch();
+    });
 }
 
 LatexPictureRenderer::~LatexPictureRenderer()
@@ -172,6 +182,7 @@ void LatexPictureRenderer::startNextBatch()
         setUpView();
     qCDebug(qxCategory) << "LatexPictureRenderer: typesetting" << m_batch.size() << "formulas," << m_queue.size()
                         << "waiting";
+    m_deadline.start();
     m_view->setHtml(html, kPictureBaseUrl);
     if (!m_view->isVisible())
         m_view->show();
@@ -269,7 +280,7 @@ void LatexPictureRenderer::handleSizes(const QVariant &result)
     }
     qCDebug(qxCategory) << "LatexPictureRenderer: measured" << m_rects << "page" << page;
     m_view->setGeometry(0, 0, page.width(), page.height());
-    QTimer::singleShot(m_grabDelayMs, this, &LatexPictureRenderer::handleGrab);
+    m_grabTimer.start();
 }
 
 void LatexPictureRenderer::handleGrab()
@@ -294,6 +305,8 @@ void LatexPictureRenderer::handleGrab()
 
 void LatexPictureRenderer::finishBatch()
 {
+    m_grabTimer.stop();
+    m_deadline.stop();
     m_batch.clear();
     m_rects.clear();
     m_elementSizes.clear();
@@ -314,7 +327,6 @@ void LatexPictureRenderer::handleRenderProcessTerminated(
     qCWarning(qxCategory).noquote() << "LatexPictureRenderer: render process terminated"
                                     << "terminationStatus=" << (status ? status : "unknown") << "exitCode=" << exitCode;
     // The page is made again for the formulas still waiting.
-    m_batch.clear();
     releaseView();
-    scheduleNext();
+    finishBatch();
 }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
 
@@ -37,6 +38,8 @@ public:
     static constexpr int GRAB_DELAY_MS = 500;
     // The fitted view stays within this height: formulas beyond it wait for the next batch.
     static constexpr int MAX_PAGE_HEIGHT = 4000;
+    // A batch not grabbed by then is given up, so that it holds up no other row.
+    static constexpr int BATCH_DEADLINE_MS = 60000;
 
     explicit LatexPictureRenderer(QObject *parent = nullptr);
     ~LatexPictureRenderer() override;
@@ -54,7 +57,7 @@ public:
     int waiting() const { return static_cast<int>(m_queue.size()); }
     // Where each picture of the batch in the page lies, once it is measured.
     QList<QRect> pictureRects() const { return m_rects; }
-    void setGrabDelay(int ms) { m_grabDelayMs = ms; }
+    void setGrabDelay(int ms) { m_grabTimer.setInterval(ms); }
 
     // The text as the body of a double-quoted script string literal.
     static QString escape(const QString &text);
@@ -92,5 +95,6 @@ private:
     QWebEngineView *m_view = nullptr; // no parent, owned
     QWebChannel *m_channel = nullptr; // no parent, owned
     bool m_scheduled = false;
-    int m_grabDelayMs = GRAB_DELAY_MS;
+    QTimer m_grabTimer;
+    QTimer m_deadline;
 };

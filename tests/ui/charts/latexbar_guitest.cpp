@@ -168,6 +168,24 @@ TEST_F(LatexBar, LabelIsTypesetMeasuredGrabbedAndShownInPlaceOfTheText)
     EXPECT_EQ(bar->latexView(), nullptr);
 }
 
+TEST_F(LatexBar, APictureOfALabelTheRowNoLongerShowsIsLeftAndTheNewLabelsFollows)
+{
+    data->m_label = QStringLiteral("x");
+    ASSERT_TRUE(paintUntilMeasured());
+    const QSize oldElement = element;
+    // The label changes while the old one's page waits for its grab.
+    data->m_label = QStringLiteral("x+y+z+w+v");
+    bar->repaint();
+    bar->latexRenderer()->handleGrab();
+    EXPECT_TRUE(bar->latexPixmap().isNull()) << "the old label's picture was taken";
+
+    ASSERT_TRUE(paintUntilMeasured());
+    ASSERT_TRUE(grabAndShow());
+    EXPECT_GT(element.width(), oldElement.width());
+    EXPECT_EQ(bar->latexElementSize(), element);
+    EXPECT_EQ(bar->latexPixmap().deviceIndependentSize().toSize(), element + QSize(20, 20));
+}
+
 TEST_F(LatexBar, WidePictureScrollsAndTheRowGrowsByTheScrollBar)
 {
     data->m_label = QStringLiteral("x_1 + x_2 + x_3 + x_4 + x_5 + x_6 + x_7 + x_8 + x_9 + x_{10} + x_{11} + x_{12}");

@@ -6,7 +6,7 @@
 class RenderLatex;
 
 // Receives the finished pages of a LaTeX renderer: the horizontal answer bar
-// of the bar charts shows each one in its own web view. The bar implements
+// of the bar charts has each one typeset into its picture. The bar implements
 // this so that the renderer does not depend on the chart layer.
 // Renders finish asynchronously, so either side may go first: a receiver
 // that is destroyed detaches itself from the renderers serving it, which

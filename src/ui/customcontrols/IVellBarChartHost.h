@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class LatexPictureRenderer;
 class clsVellBarChartHorizontalBar;
 
 // What an answer bar asks of the bar chart that holds it: the chart's
@@ -23,6 +24,8 @@ public:
 
     // Scrolls a horizontal chart so that the bar becomes visible.
     virtual void scrollToBar(clsVellBarChartHorizontalBar *bar) = 0;
+    // The renderer the chart's formula rows share; null: each row has its own.
+    virtual LatexPictureRenderer *latexPictures() { return nullptr; }
 
     // Layout constants read by the bars (pixels).
     static constexpr int BAR_CORNER_RADIUS = 3;

@@ -1,5 +1,6 @@
 #include "ui/customcontrols/clsVellBarChart.h"
 
+#include "latex/LatexPictureRenderer.h"
 #include "ui/customcontrols/clsVellBarChartBarSupport.h"
 #include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
 #include "ui/customcontrols/clsVellBarChartHorizontalBarNoTopLabel.h"
@@ -97,6 +98,13 @@ clsVellBarChart::clsVellBarChart(QWidget *parent, bool boldHeaderLine, bool isQu
 clsVellBarChart::~clsVellBarChart()
 {
     qCDebug(qxCategory) << "~clsVellBarChart";
+}
+
+LatexPictureRenderer *clsVellBarChart::latexPictures()
+{
+    if (!m_latexPictures)
+        m_latexPictures = new LatexPictureRenderer(this);
+    return m_latexPictures;
 }
 
 void clsVellBarChart::buildButtons()

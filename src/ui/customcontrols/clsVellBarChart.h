@@ -25,6 +25,7 @@
 class QPaintEvent;
 class QResizeEvent;
 class QWheelEvent;
+class LatexPictureRenderer;
 class clsVellBarChartHorizontalBar;
 class clsVellBarChartHorizontalBarNoTopLabel;
 class clsVellBarChartVerticalBar;
@@ -203,6 +204,7 @@ public slots:
     void setupBarTabOrder();
     void setupFocusPolicy();
     void scrollToBar(clsVellBarChartHorizontalBar *bar) override;
+    LatexPictureRenderer *latexPictures() override;
     void handleHBarClickForPollAnswerKeyBeforeSendingApiReq(clsVellBarChartHorizontalBar *horizontalBar,
                                                             bool isFromUser, bool isIgnoreApiError = false,
                                                             bool isDelete = false);
@@ -336,4 +338,5 @@ private:
     int m_deletePollAnswerKeyDelayMs = DELAY_TO_CALL_DELETE_POLL_ANSWER_KEY;
     bool m_gradingEnabled = false;
     BarChartGrading m_grading{*this};
+    LatexPictureRenderer *m_latexPictures = nullptr; // child, made for the first formula row
 };

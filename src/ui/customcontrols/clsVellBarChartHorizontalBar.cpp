@@ -1,5 +1,6 @@
 #include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
 
+#include "latex/LatexPictureRenderer.h"
 #include "ui/customcontrols/SvgRendererShare.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellBarChartBarSupport.h"
@@ -7,14 +8,11 @@
 #include "util/qxlog.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QEvent>
-#include <QFile>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -22,13 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSvgRenderer>
-#include <QTimer>
-#include <QUrl>
 #include <QWheelEvent>
-#include <QWebChannel>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <cmath>
@@ -36,26 +28,8 @@
 
 int clsVellBarChartHorizontalBar::MARGIN_LEFT = 20;
 const QString clsVellBarChartHorizontalBar::TEXT_OTHER = QStringLiteral("Other");
-const QString clsVellBarChartHorizontalBar::LATEX_STRING_TOBE_REPLACED = QStringLiteral("latexstring");
 const QString clsVellBarChartHorizontalBar::ADD_IMAGE_PATH =
     QStringLiteral(":/resources/themes/common/images/enabled/quiz-answer-add.svg");
-const QString clsVellBarChartHorizontalBar::LATEX_HTML_TEMPLATE =
-    QStringLiteral("<!DOCTYPE html>\n"
-                   "<html lang=\"en\">\n"
-                   "<head>\n"
-                   "<title>Latex Render</title>\n"
-                   "<link rel=\"stylesheet\" href=\"qrc:/latex/katex/katex.min.css\">\n"
-                   "<script src=\"qrc:/latex/katex/katex.min.js\"></script>\n"
-                   "<!-- <script src=\"qrc:/latex/katex/contrib/auto-render.min.js\"></script> -->\n"
-                   "<style>\n"
-                   "/* .katex { font-size: 1.1em; } */\n"
-                   "</style>\n"
-                   "</head>\n"
-                   "<body>\n"
-                   "<span id=\"mykatex1\">...</span>\n"
-                   "<script>katex.render(\"latexstring\", document.getElementById(\"mykatex1\"));</script>\n"
-                   "</body>\n"
-                   "</html>\n");
 
 namespace {
 
@@ -139,41 +113,12 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
 
 clsVellBarChartHorizontalBar::~clsVellBarChartHorizontalBar()
 {
-    releaseLatexView();
+    if (m_latexRenderer)
+        m_latexRenderer->cancel(this);
     if (m_latexScrollArea) {
         m_latexAnswerLable->deleteLater();
         m_latexScrollArea->deleteLater();
     }
-}
-
-void clsVellBarChartHorizontalBar::releaseLatexView()
-{
-    if (!m_webEngineView)
-        return;
-    // The engine may still deliver to the page while this event runs.
-    disconnect(m_webEngineView, nullptr, this, nullptr);
-    m_webChannel->deregisterObject(this);
-    m_webEngineView->page()->deleteLater();
-    m_webEngineView->deleteLater();
-    m_webChannel->deleteLater();
-    m_webEngineView = nullptr;
-    m_webChannel = nullptr;
-}
-
-void clsVellBarChartHorizontalBar::setUpLatexView()
-{
-    m_webEngineView = new QWebEngineView();
-    m_webEngineView->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    m_webEngineView->setAttribute(Qt::WA_DontShowOnScreen);
-    m_webChannel = new QWebChannel();
-    m_webChannel->registerObject(QStringLiteral("callback"), this);
-    m_webEngineView->page()->setWebChannel(m_webChannel, QWebEngineScript::MainWorld);
-    connect(m_webEngineView, &QWebEngineView::loadStarted, this,
-            &clsVellBarChartHorizontalBar::handleWebEngineViewLoadStarted);
-    connect(m_webEngineView, &QWebEngineView::loadFinished, this,
-            &clsVellBarChartHorizontalBar::handleWebEngineViewLoadFinished);
-    connect(m_webEngineView, &QWebEngineView::renderProcessTerminated, this,
-            &clsVellBarChartHorizontalBar::handleWebEngineViewRenderProcessTerminated);
 }
 
 clsSvgActionButton *clsVellBarChartHorizontalBar::makeAccessibleButton(const QString &imagePath, const QString &name,

@@ -8,9 +8,10 @@
 #include <QSize>
 #include <QSharedPointer>
 #include <QString>
-#include <QVariant>
-#include <QWebEnginePage>
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 #include "data/clsVellBarData.h"
 #include "latex/ILatexPageReceiver.h"
@@ -26,8 +27,8 @@ class QPaintEvent;
 class QResizeEvent;
 class QScrollArea;
 class QSvgRenderer;
-class QWebChannel;
 class QWebEngineView;
+class LatexPictureRenderer;
 class clsSvgActionButton;
 
 // One row of a horizontal results chart: check badge, answer text (or its
@@ -46,10 +47,6 @@ public:
     static constexpr int MARGIN_POST_ACCORDION = 14;
     static constexpr int LATEX_MORE_HEIGHT_OFFSET = 22;
     static const QString TEXT_OTHER;
-    static const QString LATEX_STRING_TOBE_REPLACED;
-    static const QString LATEX_HTML_TEMPLATE;
-    // The web engine's time to paint the resized view before it is grabbed.
-    static constexpr int LATEX_GRAB_DELAY_MS = 500;
     static const QString ADD_IMAGE_PATH;
 
     clsVellBarChartHorizontalBar(QWidget *parent, bool latexEnabled);
@@ -91,19 +88,19 @@ public:
     clsSvgActionButton *editButton() const { return m_editButton; }
     clsSvgActionButton *deleteButton() const { return m_deleteButton; }
 
-    // LaTeX labels.
+    // LaTeX labels: the chart's renderer typesets them (one of the row's
+    // own when the row stands in no chart).
     bool isLatexEnabled() const { return m_latexEnabled; }
-    QWebEngineView *latexView() const { return m_webEngineView; }
+    LatexPictureRenderer *latexRenderer();
+    // The page typesetting the label, while there is one.
+    QWebEngineView *latexView() const;
     QScrollArea *latexScrollArea() const { return m_latexScrollArea; }
     QLabel *latexLabel() const { return m_latexAnswerLable; }
     QPixmap latexPixmap() const { return m_pixmap; }
     QString lastLatexLabel() const { return m_lastLatexLabel; }
     QSize latexElementSize() const { return QSize(m_latexElementWidth, m_latexElementHeight); }
-    void setLatexGrabDelay(int ms) { m_latexGrabDelayMs = ms; }
     static QString escape(QString text);
     void renderHtml(QString html) override;
-    Q_INVOKABLE void renderingDone();
-    void findLatexRenderSizeJavaScriptCallback(const QVariant &result);
     bool isNewPixmapCaptured();
 
 public slots:
@@ -111,11 +108,6 @@ public slots:
     void handleBestClicked();
     void handleInPlaceCancelled();
     void handleInPlaceCompleted();
-    void handleWebEngineViewLoadStarted();
-    void handleWebEngineViewLoadFinished(bool ok);
-    void handleWebEngineViewRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus terminationStatus,
-                                                    int exitCode);
-    void handleGenerateWebEngineViewImage();
     void handleUpdateWebView();
 
 signals:
@@ -138,10 +130,6 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    // The off-screen page of a formula label, made when a label is to be
-    // drawn; released once its picture is taken, or with the row.
-    void setUpLatexView();
-    void releaseLatexView();
     void setUpStars();
     void setUpInPlaceEdit();
     void setUpLatexPictureArea();
@@ -159,7 +147,9 @@ private:
     void paintStar(QPainter &painter);
     void paintTrack(QPainter &painter, int indent, int labelHeight);
     int paintLatexLabel(int x, int y, int textWidth, int boxHeight);
-    QString latexPageFor(const QString &label) const;
+    void requestLatexPicture();
+    std::function<void(const QPixmap &, QSize)> latexDelivery();
+    void takeLatexPicture(const QString &label, const QPixmap &picture, QSize elementSize);
 
     clsVellBarData *m_data = nullptr; // not owned
     bool m_hovered = false;
@@ -198,8 +188,7 @@ private:
     clsSvgActionButton *m_deleteButton = nullptr;
 
     const bool m_latexEnabled;
-    QWebEngineView *m_webEngineView = nullptr; // no parent, owned
-    QWebChannel *m_webChannel = nullptr;       // no parent, owned
+    QPointer<LatexPictureRenderer> m_latexRenderer; // the chart's, or a child of the row
     QString m_lastLatexLabel;
     int m_latexElementWidth = 0;
     int m_latexElementHeight = 0;
@@ -207,5 +196,4 @@ private:
     bool m_newPixmapCaptured = false;
     QLabel *m_latexAnswerLable = nullptr;
     QScrollArea *m_latexScrollArea = nullptr;
-    int m_latexGrabDelayMs = LATEX_GRAB_DELAY_MS;
 };

@@ -1,10 +1,13 @@
 #include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
 
 #include "BarChartRig.h"
+#include "latex/LatexPictureRenderer.h"
 #include "support/TestWait.h"
+#include "ui/barchart/ChartRig.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -98,28 +101,33 @@ protected:
     // page can be read before it goes.
     ::testing::AssertionResult paintUntilMeasured()
     {
-        bar->setLatexGrabDelay(10 * kLatexWaitMs);
+        LatexPictureRenderer *renderer = bar->latexRenderer();
+        renderer->setGrabDelay(10 * kLatexWaitMs);
         const QString label = data->m_label;
         const bool measured = waitUntil(
             [&] {
                 bar->repaint();
-                return bar->lastLatexLabel() == label && bar->latexView()
-                       && bar->latexView()->size() == bar->latexElementSize() + QSize(20, 20);
+                return bar->lastLatexLabel() == label && bar->latexView() && renderer->pictureRects().size() == 1
+                       && bar->latexView()->size() == renderer->pictureRects().first().size();
             },
             kLatexWaitMs);
-        return measured ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the page was not measured";
+        if (!measured)
+            return ::testing::AssertionFailure() << "the page was not measured";
+        element = renderer->pictureRects().first().size() - QSize(20, 20);
+        return ::testing::AssertionSuccess();
     }
 
     // The picture taken as the grab delay's end takes it, and shown.
     ::testing::AssertionResult grabAndShow()
     {
-        bar->handleGenerateWebEngineViewImage();
+        bar->latexRenderer()->handleGrab();
         return paintUntilPictureShown();
     }
 
     BarChartRig rig;
     clsVellBarChartHorizontalBar *bar = nullptr;
     clsVellBarData *data = nullptr;
+    QSize element; // the typeset element, as the page measured it
 };
 
 TEST_F(LatexBar, LabelIsTypesetMeasuredGrabbedAndShownInPlaceOfTheText)
@@ -131,13 +139,13 @@ TEST_F(LatexBar, LabelIsTypesetMeasuredGrabbedAndShownInPlaceOfTheText)
     EXPECT_EQ(bar->lastLatexLabel(), QStringLiteral("\\frac{a}{b}"));
     EXPECT_EQ(typesetSource(bar->latexView()), QStringLiteral("\\frac{a}{b}")) << "backslashes reach KaTeX intact";
     EXPECT_TRUE(katexFontLoaded(bar->latexView())) << "typeset in KaTeX's own fonts";
-    const QSize element = bar->latexElementSize();
     EXPECT_GT(element.width(), 0);
     EXPECT_GT(element.height(), 0);
 
     // The picture is the fitted view's, and the page goes once it is taken.
     ASSERT_TRUE(grabAndShow());
     EXPECT_EQ(bar->latexView(), nullptr) << "the page outlived its picture";
+    EXPECT_EQ(bar->latexElementSize(), element);
     ASSERT_NE(bar->latexScrollArea(), nullptr);
     EXPECT_TRUE(bar->latexScrollArea()->isVisibleTo(bar));
     EXPECT_EQ(bar->latexLabel()->size(), bar->latexPixmap().deviceIndependentSize().toSize());
@@ -158,6 +166,24 @@ TEST_F(LatexBar, LabelIsTypesetMeasuredGrabbedAndShownInPlaceOfTheText)
     EXPECT_EQ(typesetSource(bar->latexView()), data->m_label) << "quotes and a closing tag stay text";
     ASSERT_TRUE(grabAndShow());
     EXPECT_EQ(bar->latexView(), nullptr);
+}
+
+TEST_F(LatexBar, APictureOfALabelTheRowNoLongerShowsIsLeftAndTheNewLabelsFollows)
+{
+    data->m_label = QStringLiteral("x");
+    ASSERT_TRUE(paintUntilMeasured());
+    const QSize oldElement = element;
+    // The label changes while the old one's page waits for its grab.
+    data->m_label = QStringLiteral("x+y+z+w+v");
+    bar->repaint();
+    bar->latexRenderer()->handleGrab();
+    EXPECT_TRUE(bar->latexPixmap().isNull()) << "the old label's picture was taken";
+
+    ASSERT_TRUE(paintUntilMeasured());
+    ASSERT_TRUE(grabAndShow());
+    EXPECT_GT(element.width(), oldElement.width());
+    EXPECT_EQ(bar->latexElementSize(), element);
+    EXPECT_EQ(bar->latexPixmap().deviceIndependentSize().toSize(), element + QSize(20, 20));
 }
 
 TEST_F(LatexBar, WidePictureScrollsAndTheRowGrowsByTheScrollBar)
@@ -191,6 +217,55 @@ TEST_F(LatexBar, OtherBarShowsNoPicture)
     EXPECT_TRUE(!other->latexScrollArea() || !other->latexScrollArea()->isVisible());
     EXPECT_TRUE(other->lastLatexLabel().isEmpty()) << "no page is loaded for the other bar";
     EXPECT_EQ(other->latexView(), nullptr);
+}
+
+int webViewsAlive()
+{
+    int views = 0;
+    for (QWidget *widget : QApplication::allWidgets())
+        views += qobject_cast<QWebEngineView *>(widget) ? 1 : 0;
+    return views;
+}
+
+TEST(LatexChart, TheRowsShownShareOnePageAndEachShowsItsOwnFormulaInOrder)
+{
+    ChartRig rig(VellChartKinds::DISPLAY_HORIZONTAL, QSize(700, 900));
+    // Each formula longer than the one before it, so each picture is wider.
+    const QStringList formulas = {QStringLiteral("x"), QStringLiteral("x+y"), QStringLiteral("x+y+z"),
+                                  QStringLiteral("x+y+z+\\frac{a}{b}"), QStringLiteral("x+y+z+\\frac{a}{b}+w^2")};
+    for (const QString &formula : formulas) {
+        auto *record = new clsVellBarData(false, nullptr, true);
+        record->m_label = formula;
+        record->setCount(1);
+        rig.chart->addBar(record);
+    }
+    const int viewsBefore = webViewsAlive();
+    const auto &rows = rig.chart->horizontalBars();
+    ASSERT_EQ(rows.size(), formulas.size());
+    int mostViews = 0;
+    const bool shown = waitUntil(
+        [&] {
+            rig.chart->repaint();
+            mostViews = std::max(mostViews, webViewsAlive() - viewsBefore);
+            return std::all_of(rows.begin(), rows.end(), [](clsVellBarChartHorizontalBar *row) {
+                return row->latexLabel() && !row->latexLabel()->pixmap().isNull();
+            });
+        },
+        kLatexWaitMs);
+    ASSERT_TRUE(shown) << "not every row shows its picture";
+    EXPECT_EQ(mostViews, 1) << "the rows did not share one page";
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(formulas.at(i).toStdString());
+        EXPECT_EQ(rows[i]->lastLatexLabel(), rows[i]->data()->getLabel());
+        const QImage picture = rows[i]->latexPixmap().toImage();
+        EXPECT_TRUE(hasDarkPixel(picture, picture.rect())) << "the formula is drawn";
+        EXPECT_EQ(rows[i]->latexPixmap().deviceIndependentSize().toSize(), rows[i]->latexElementSize() + QSize(20, 20));
+        if (i > 0)
+            EXPECT_GT(picture.width(), rows[i - 1]->latexPixmap().toImage().width())
+                << "a row shows another row's formula";
+    }
+    EXPECT_TRUE(waitUntil([&] { return rows.first()->latexView() == nullptr; }, kLatexWaitMs))
+        << "the page outlived the pictures";
 }
 
 } // namespace

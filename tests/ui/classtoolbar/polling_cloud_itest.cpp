@@ -166,7 +166,9 @@ TEST_F(PollingCloud, AStartWithinTheDoubleClickIntervalOfAStopStartsWhenEitherWa
             ASSERT_TRUE(toolbar->clickActionButton(QStringLiteral("POLLING.start")));
         EXPECT_EQ(toolbar->captures, captures + 1) << "the Start was taken for a double-click's second click";
         // What that Start began is over before the next row starts a poll:
-        // its creation answered, and a poll it made stopped.
+        // its creation answered, and a poll it made stopped. (The probe
+        // shows no question types, so the session refuses the poll of no
+        // type the Start begins; the next row's start must not overlap it.)
         ASSERT_TRUE(waitUntil([&] { return confirmations > confirmationsBefore; }))
             << "the session never answered the Start's poll";
         if (lastConfirmed) {

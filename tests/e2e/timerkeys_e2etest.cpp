@@ -29,7 +29,19 @@ TEST_F(E2e, TheTimerCountsDownFromTheMinutesTypedIntoIt)
 
     step("one click on the minutes, then type them");
     ASSERT_TRUE(clickIn(*timer, kTimerMinutes));
+    // The window manager hands the clicked timer the keyboard on its own
+    // time: keys typed before go to the window that still has it. The
+    // window found by its size may be the manager's frame around the
+    // timer, which has the timer's place and size.
+    ASSERT_TRUE(waitFor("the timer has the keyboard",
+                        [&] {
+                            const auto focused = display.geometry(display.focusedWindow());
+                            return focused && focused == display.geometry(*timer);
+                        }))
+        << "the keyboard is with " << display.focusedWindow().toStdString();
     ASSERT_TRUE(display.type(QString::number(kTypedMinutes)));
+    ASSERT_TRUE(waitForLog(QStringLiteral("timeSetting= 0:%1:00").arg(kTypedMinutes)))
+        << "the minutes did not take what was typed";
     screenshot("03-typed");
 
     step("start it: it counts down from what was typed");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -211,6 +213,37 @@ TEST_F(TestCloudEngine, AnAnswerLostAfterActingRunsTheRouteAndSendsTheGivenStatu
     EXPECT_EQ(acted->load(), 1) << "the cloud acted although its answer was lost";
     EXPECT_EQ(send(nam, request, "POST", "{}").body, "{\"made\":true}");
     EXPECT_EQ(acted->load(), 2);
+}
+
+// A handler's change shows before its request is recorded: a test that saw
+// the change and then reads the record finds the request there. A handler
+// reading the record meanwhile is not held up by its own request.
+TEST_F(TestCloudEngine, ARequestWhoseChangeWasSeenIsInTheRecordRead)
+{
+    // Shared with the cloud's thread, whose route outlives this body.
+    struct Seen
+    {
+        std::atomic<bool> changed{false};
+        std::atomic<std::size_t> recordedBeforeIt{99};
+    };
+    const auto seen = std::make_shared<Seen>();
+    cloud.addRoute("POST", "/change/:id", [this, seen](const testcloud::TestCloudRequest &) {
+        seen->recordedBeforeIt = cloud.requests("POST", "/change/:id").size();
+        seen->changed = true;
+        // The rest of a slow handler's work, after its change is visible.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return TestCloudReply::json(200, "{}");
+    });
+    QNetworkRequest request(url(QStringLiteral("/change/1")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply *reply = nam.post(request, QByteArray("{}"));
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen->changed.load(); }, IO_WAIT_MS));
+    EXPECT_EQ(cloud.requests("POST", "/change/:id").size(), 1u) << "the change was seen before its request";
+    EXPECT_EQ(seen->recordedBeforeIt.load(), 0u);
+    ASSERT_TRUE(done.count() > 0 || done.wait(IO_WAIT_MS));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    delete reply;
 }
 
 TEST_F(TestCloudEngine, ADelayWithinTheTimeOutOnlyMakesTheReplyLate)

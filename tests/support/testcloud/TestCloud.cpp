@@ -28,6 +28,7 @@
 #include <future>
 #include <limits>
 #include <map>
+#include <set>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -160,6 +161,16 @@ struct CloudServer
     mutable std::condition_variable recorded;
     std::vector<TestCloudRequest> records;
     std::uint64_t nextSequence = 1;
+    // Requests being served, by the order their service began: a handler's
+    // change is seen before its request is recorded, so a read of the record
+    // first waits for those begun before it.
+    std::set<std::uint64_t> inService;
+    std::uint64_t nextServiceTicket = 1;
+    std::atomic<std::thread::id> serverThreadId;
+    class ServiceTicket;
+    // Waits until every request whose service began before the call is
+    // recorded; at once on the server thread, whose handlers read the record.
+    void settle() const;
 
     // Websocket services, by path pattern.
     struct WebSocketRoute
@@ -908,8 +919,46 @@ void CloudServer::abortSessions()
         s->abort();
 }
 
+// Held from before a request's handler runs until after its record.
+class CloudServer::ServiceTicket
+{
+public:
+    explicit ServiceTicket(CloudServer &server)
+        : m_server(server)
+    {
+        std::lock_guard lock(m_server.recordMutex);
+        m_ticket = m_server.nextServiceTicket++;
+        m_server.inService.insert(m_ticket);
+    }
+    ~ServiceTicket()
+    {
+        {
+            std::lock_guard lock(m_server.recordMutex);
+            m_server.inService.erase(m_ticket);
+        }
+        m_server.recorded.notify_all();
+    }
+    ServiceTicket(const ServiceTicket &) = delete;
+    ServiceTicket &operator=(const ServiceTicket &) = delete;
+
+private:
+    CloudServer &m_server;
+    std::uint64_t m_ticket = 0;
+};
+
+void CloudServer::settle() const
+{
+    if (std::this_thread::get_id() == serverThreadId.load())
+        return;
+    std::unique_lock lock(recordMutex);
+    const std::uint64_t begun = nextServiceTicket;
+    // Handlers do not block; the bound only keeps a lost ticket from hanging a test.
+    recorded.wait_for(lock, TestCloud::DEFAULT_WAIT, [&] { return inService.empty() || *inService.begin() >= begun; });
+}
+
 Outcome CloudServer::process(TestCloudRequest &request)
 {
+    const ServiceTicket ticket(*this);
     const TestCloudRouter::Match match = router.take(request.method, request.path);
     request.route = match.routeKey;
     request.params = match.params;
@@ -925,6 +974,7 @@ Outcome CloudServer::process(TestCloudRequest &request)
     switch (fault.kind) {
     case TestCloudFault::Kind::ArrivesLate:
         out.serveLate = [this, request, match]() mutable {
+            const ServiceTicket ticket(*this);
             TestCloudReply reply = serve(request, match);
             request.replyStatus = reply.status;
             record(request);
@@ -994,6 +1044,7 @@ std::shared_ptr<TestCloudWebSocketHandler> CloudServer::webSocketRouteFor(const 
 Outcome CloudServer::processUpgrade(TestCloudRequest &request, const std::string &pattern,
                                     TestCloudWebSocketHandler &handler)
 {
+    const ServiceTicket ticket(*this);
     request.route = TestCloudRouter::routeKey(request.method, pattern);
     TestCloudRouter::matches(pattern, request.path, &request.params);
 
@@ -1202,7 +1253,8 @@ bool TestCloud::start(std::uint16_t port, std::uint16_t tlsPort)
     d->doAccept(*d->tlsAcceptor, true);
     d->work = std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(d->ioc->get_executor());
     asio::io_context *context = d->ioc.get();
-    d->thread = std::thread([context] {
+    d->thread = std::thread([context, server = d.get()] {
+        server->serverThreadId = std::this_thread::get_id();
         for (;;) {
             try {
                 context->run();
@@ -1368,6 +1420,7 @@ void TestCloud::clearScripts(const std::string &method, const std::string &patte
 
 std::vector<TestCloudRequest> TestCloud::requests() const
 {
+    d->settle();
     std::lock_guard lock(d->recordMutex);
     return d->records;
 }
@@ -1375,6 +1428,7 @@ std::vector<TestCloudRequest> TestCloud::requests() const
 std::vector<TestCloudRequest> TestCloud::requests(const std::string &method, const std::string &pattern) const
 {
     const std::string key = TestCloudRouter::routeKey(method, pattern);
+    d->settle();
     std::lock_guard lock(d->recordMutex);
     std::vector<TestCloudRequest> out;
     for (const auto &r : d->records) {
@@ -1386,6 +1440,7 @@ std::vector<TestCloudRequest> TestCloud::requests(const std::string &method, con
 
 std::size_t TestCloud::requestCount() const
 {
+    d->settle();
     std::lock_guard lock(d->recordMutex);
     return d->records.size();
 }

@@ -140,6 +140,9 @@ public:
     // are applied to handshakes before the service sees them.
     void addWebSocketRoute(const std::string &pattern, TestCloudWebSocketHandler handler);
 
+    // A handler changes the cloud's state before its request is recorded: the
+    // reads of the record first wait for the requests being served, so what
+    // a test saw a handler change has its request in what they return.
     std::vector<TestCloudRequest> requests() const;
     // Requests that the route "method pattern" took.
     std::vector<TestCloudRequest> requests(const std::string &method, const std::string &pattern) const;

@@ -134,6 +134,21 @@ TEST_F(PollingCloud, AStartWithinTheDoubleClickIntervalOfAStopStartsWhenEitherWa
     QApplication::setDoubleClickInterval(600000);
     auto *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"));
     ASSERT_TRUE(start);
+    const auto stopped = [&](clsQuestionResults *record) {
+        return waitUntil([&] {
+            return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING && start->isEnabled()
+                   && rig.activities.question(s(record->m_questionUuid))->ended;
+        });
+    };
+    // The session's word on each poll's creation, as the toolbar takes it.
+    int confirmations = 0;
+    bool lastConfirmed = false;
+    const QMetaObject::Connection confirming = QObject::connect(
+        session.data(), &clsVellCourseSession::on_pollQuestionConfirm, toolbar.get(), [&](bool confirmed) {
+            ++confirmations;
+            lastConfirmed = confirmed;
+        });
+    const auto disconnect = qScopeGuard([&] { QObject::disconnect(confirming); });
     for (const bool clickedStop : {true, false}) {
         SCOPED_TRACE(clickedStop ? "a clicked Stop, a Start by key" : "a Stop by key, a clicked Start");
         clsQuestionResults *record = startNumericPoll(false);
@@ -142,16 +157,27 @@ TEST_F(PollingCloud, AStartWithinTheDoubleClickIntervalOfAStopStartsWhenEitherWa
             ASSERT_TRUE(toolbar->clickActionButton(QStringLiteral("POLLACT.stop")));
         else
             toolbar->pressActionButton(QStringLiteral("stop"));
-        ASSERT_TRUE(waitUntil([&] {
-            return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING && start->isEnabled()
-                   && rig.activities.question(s(record->m_questionUuid))->ended;
-        }));
+        ASSERT_TRUE(stopped(record));
         const int captures = toolbar->captures;
+        const int confirmationsBefore = confirmations;
         if (clickedStop)
             toolbar->pressActionButton(QStringLiteral("start"));
         else
             ASSERT_TRUE(toolbar->clickActionButton(QStringLiteral("POLLING.start")));
         EXPECT_EQ(toolbar->captures, captures + 1) << "the Start was taken for a double-click's second click";
+        // What that Start began is over before the next row starts a poll:
+        // its creation answered, and a poll it made stopped. (The probe
+        // shows no question types, so the session refuses the poll of no
+        // type the Start begins; the next row's start must not overlap it.)
+        ASSERT_TRUE(waitUntil([&] { return confirmations > confirmationsBefore; }))
+            << "the session never answered the Start's poll";
+        if (lastConfirmed) {
+            clsQuestionResults *next = confirmedPoll();
+            ASSERT_TRUE(next);
+            ASSERT_NE(next, record);
+            ASSERT_TRUE(toolbar->clickActionButton(QStringLiteral("POLLACT.stop")));
+            ASSERT_TRUE(stopped(next));
+        }
     }
 }
 

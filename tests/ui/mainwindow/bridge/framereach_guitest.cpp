@@ -211,24 +211,27 @@ TEST_F(FrameReachTest, AFrameOfAnotherHostWritesTheClipboardOnlyOnAClickInsideIt
     }
 }
 
-// The web application's page, and a frame of its own, copy without a click.
+// The web application's page copies as it loads, and a frame of its own as
+// the page asks it to, without a click. The frame is asked once the page has
+// loaded: the web engine can lose a frame's copy made while its document
+// still arrives, and every later one of that document, whoever allows it.
 TEST_F(FrameReachTest, TheWebApplicationsOwnDocumentsWriteTheClipboardWithoutAClick)
 {
-    const std::string copies = "<p id='t'>%s</p><script>getSelection().selectAllChildren(document.getElementById('t'));"
-                               "document.execCommand('copy');</script>";
-    const auto copying = [&](const char *text) {
-        std::string body = copies;
-        body.replace(body.find("%s"), 2, text);
-        return body;
-    };
-    rig.cloud.setReply(
-        "GET", "/owncopier",
-        TestCloudReply{200, "text/html", "<html><body>" + copying("own frame's") + "</body></html>", {}});
+    const std::string copies = "getSelection().selectAllChildren(document.getElementById('t'));"
+                               "document.execCommand('copy');";
+    rig.cloud.setReply("GET", "/owncopier",
+                       TestCloudReply{200,
+                                      "text/html",
+                                      "<html><body><p id='t'>own frame's</p><script>"
+                                      "addEventListener('message', function () {"
+                                          + copies + "});</script></body></html>",
+                                      {}});
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    ASSERT_TRUE(showFramed(copying("own page's")));
+    ASSERT_TRUE(showFramed("<p id='t'>own page's</p><script>" + copies + "</script>"));
     EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == QStringLiteral("own page's"); }))
         << QGuiApplication::clipboard()->text().toStdString();
     ASSERT_TRUE(showFramed("<iframe src='/owncopier'></iframe>"));
+    rig.webView()->page()->runJavaScript(QStringLiteral("frames[0].postMessage('copy', '*')"));
     EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == QStringLiteral("own frame's"); }))
         << QGuiApplication::clipboard()->text().toStdString();
 }

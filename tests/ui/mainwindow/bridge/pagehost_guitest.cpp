@@ -774,7 +774,9 @@ TEST_F(PageNavigationTest, AfterASingleSignOnReturnTheWebApplicationsOwnNextDocu
 // longer than its bound, though the page stops answering.
 TEST_F(PageNavigationTest, TheCourseStartsTokenComesOnlyFromTheWebApplicationAndItsWaitIsBounded)
 {
-    window->setPageAccessTokenWaitMs(2000, 50);
+    // Bounded by the time another host's page takes to come up on a loaded
+    // machine: the window must read it while it waits.
+    window->setPageAccessTokenWaitMs(kWaitMs, 50);
     const auto courseRequest = [&](const char *path) {
         return rig.cloud.waitForRequest([&](const testcloud::TestCloudRequest &r) { return r.path == path; });
     };
@@ -790,7 +792,9 @@ TEST_F(PageNavigationTest, TheCourseStartsTokenComesOnlyFromTheWebApplicationAnd
     rig.webView()->setUrl(start);
     ASSERT_TRUE(loaded(before, start, QString::fromLatin1(MainWindowRig::kStandInTitle)));
 
-    // The pick, then another host's page that keeps a token of its own.
+    // The pick, then another host's page that keeps a token of its own: the
+    // window reads that page and takes nothing from it; the start gets the
+    // token the web application's page stores once it is back.
     foreign.setReply("GET", "/keeps",
                      TestCloudReply{200,
                                     "text/html",
@@ -802,19 +806,29 @@ TEST_F(PageNavigationTest, TheCourseStartsTokenComesOnlyFromTheWebApplicationAnd
         QStringLiteral("history.replaceState(null, '', '#/c?qt.app.session.courseid=course-a');"
                        "setTimeout(function () { location.href = '%1/keeps'; }, 0);")
             .arg(foreignBase()));
+    ASSERT_TRUE(waitUntil([&] {
+        return log.anyContains(QStringLiteral("the page shown is not the web application's"));
+    })) << log.lines().join('\n').toStdString();
+    before = rig.loadsFinished;
+    rig.webView()->setUrl(start);
+    ASSERT_TRUE(loaded(before, start, QString::fromLatin1(MainWindowRig::kStandInTitle)));
+    rig.webView()->page()->runJavaScript(QStringLiteral("sessionStorage.setItem('access_token', 'tok-Own');"));
     const auto first = courseRequest("/v1/courses/course-a");
     ASSERT_TRUE(first.has_value());
-    EXPECT_NE(authorizationOf(*first), "Bearer tok-Elsewhere");
-    EXPECT_NE(clsWebLoginAccessToken::current(), QStringLiteral("tok-Elsewhere"));
-    EXPECT_TRUE(log.anyContains(QStringLiteral("the page shown is not the web application's")));
+    EXPECT_EQ(authorizationOf(*first), "Bearer tok-Own");
+    EXPECT_EQ(clsWebLoginAccessToken::current(), QStringLiteral("tok-Own"));
 
-    // The pick, then a page busy for good (a request it waits on in its only thread).
+    // The pick on a page without a token, then a page busy for good (a
+    // request it waits on in its only thread): the start goes on once the
+    // wait's bound has passed.
+    window->setPageAccessTokenWaitMs(2000, 50);
     foreign.setFault("GET", "/hold", testcloud::TestCloudFault::stalledBody());
     before = rig.loadsFinished;
     rig.webView()->setUrl(start);
     ASSERT_TRUE(loaded(before, start, QString::fromLatin1(MainWindowRig::kStandInTitle)));
     rig.webView()->page()->runJavaScript(
-        QStringLiteral("history.replaceState(null, '', '#/c?qt.app.session.courseid=course-b');"
+        QStringLiteral("sessionStorage.removeItem('access_token');"
+                       "history.replaceState(null, '', '#/c?qt.app.session.courseid=course-b');"
                        "setTimeout(function () { var x = new XMLHttpRequest(); x.open('GET', '%1/hold', false);"
                        "try { x.send(); } catch (e) { } }, 0);")
             .arg(foreignBase()));

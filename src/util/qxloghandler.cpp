@@ -78,6 +78,21 @@ QLatin1String formatFor(QtMsgType type)
     return kLineFormats[0].format;
 }
 
+// The local time of a line. Asking the zone for each line reads its file each
+// time; its offset is taken again at each new minute, when the clocks change.
+QDateTime logLineTime()
+{
+    thread_local qint64 offsetMinute = -1;
+    thread_local int offsetSeconds = 0;
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const qint64 minute = utc.toSecsSinceEpoch() / 60;
+    if (minute != offsetMinute) {
+        offsetMinute = minute;
+        offsetSeconds = utc.toLocalTime().offsetFromUtc();
+    }
+    return utc.toOffsetFromUtc(offsetSeconds);
+}
+
 // The handler's UTF-8 line with its line feed, or nothing
 // when no file is on, the message is noise or the line is never written.
 QByteArray lineToWrite(QtMsgType type, const QMessageLogContext &context, const QString &msg)
@@ -86,8 +101,8 @@ QByteArray lineToWrite(QtMsgType type, const QMessageLogContext &context, const 
         return {};
     if (isMsgFilteredOut(msg))
         return {};
-    const QString line = qxFormatLogLine(type, context, msg, QDateTime::currentDateTime(),
-                                         reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    const QString line =
+        qxFormatLogLine(type, context, msg, logLineTime(), reinterpret_cast<quintptr>(QThread::currentThreadId()));
     if (line.contains(kBrokenHtmlText))
         return {};
     QByteArray bytes = line.toUtf8();

@@ -126,6 +126,24 @@ void clsVellBarData::reset()
         m_label = QString();
 }
 
+void clsVellBarData::renew()
+{
+    m_datatype = DATATYPE_COUNT;
+    m_questionType = clsQuestionTypes::POLL_QUESTION_UNKNOWN;
+    m_isQuiz = false;
+    m_accordionClosed = true;
+    m_label = QString();
+    m_isOther = false;
+    m_count = 0;
+    m_sum = nullptr;
+    m_barCount = nullptr;
+    m_floatValue = 0.0;
+    m_text = QString();
+    m_selection = SELECTION_UNGRADED;
+    m_timeMarkedCorrect = -1;
+    m_preferred = PREFERRED_NA;
+}
+
 int clsVellBarData::getSum() const
 {
     return m_sum ? *m_sum : 0;

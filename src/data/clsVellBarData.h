@@ -57,6 +57,8 @@ public:
     void setText(QString s);
     void setQuestionType(clsQuestionTypes::POLL_QUESTION_TYPE t);
     void reset();
+    // Back to the state of a new answer record; the formula flag stays.
+    void renew();
 
     // Bindings to the owning chart; 0 until the chart binds them.
     int getSum() const;

@@ -491,7 +491,9 @@ void clsVellBarChart::resetBars()
                 m_spareRows.insert(data->getLabel(), bar);
             else
                 m_spareOtherRows.append(bar);
-            if (data)
+            if (data && !data->isOther() && !data->getLabel().isEmpty() && !m_spareRecords.contains(data->getLabel()))
+                m_spareRecords.insert(data->getLabel(), data);
+            else if (data)
                 data->deleteLater();
             bar->setData(nullptr);
             QObject::disconnect(bar, nullptr, this, nullptr);
@@ -543,8 +545,26 @@ void clsVellBarChart::dropSpareRows()
         if (bar)
             bar->deleteLater();
     }
+    for (const QPointer<clsVellBarData> &data : std::as_const(m_spareRecords)) {
+        if (data)
+            data->deleteLater();
+    }
     m_spareRows.clear();
     m_spareOtherRows.clear();
+    m_spareRecords.clear();
+}
+
+clsVellBarData *clsVellBarChart::takeSpareRecord(const QString &label, bool isLatex)
+{
+    const auto it = m_spareRecords.find(label);
+    if (it == m_spareRecords.end())
+        return nullptr;
+    clsVellBarData *data = it.value();
+    if (!data || data->m_isLatex != isLatex || data->parent() != this)
+        return nullptr;
+    m_spareRecords.erase(it);
+    data->renew();
+    return data;
 }
 
 void clsVellBarChart::startFromTop()

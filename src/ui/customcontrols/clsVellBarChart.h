@@ -106,6 +106,11 @@ public:
     // takes its row back, so a live tally changes only the rows that changed.
     bool addBar(clsVellBarData *barData);
     void resetBars();
+    // The record a reset released for this label, back in a new record's
+    // state and still the chart's child; null when none is kept. A fill
+    // takes it in place of a new record: a record that goes is looked up
+    // in the chart's list of children, which holds every row and record.
+    clsVellBarData *takeSpareRecord(const QString &label, bool isLatex);
     // A new question: every row goes now and the rows start from the top.
     void startFromTop();
     void resetBarValues();
@@ -315,6 +320,7 @@ private:
     // back before they go: answers by label, "other" rows apart.
     QHash<QString, QPointer<clsVellBarChartHorizontalBar>> m_spareRows;
     QList<QPointer<clsVellBarChartHorizontalBar>> m_spareOtherRows;
+    QHash<QString, QPointer<clsVellBarData>> m_spareRecords;
     bool m_refilling = false;
     // Each row's connection to the chart's hover signal.
     QHash<const QObject *, QMetaObject::Connection> m_hoverConnections;

@@ -148,7 +148,9 @@ int clsVellChartView::addTextAnswerBars(const QStringList &keys, clsVellBarData:
             m_barChart->setBarValue(bucket.bucketLabel, bucket.countValue);
             bar = m_barChart->getBarData(bucket.bucketLabel);
         } else {
-            bar = new clsVellBarData(false, this, formula);
+            bar = m_barChart->takeSpareRecord(bucket.bucketLabel, formula);
+            if (!bar)
+                bar = new clsVellBarData(false, this, formula);
             // A new record is of its kind from the start: there is no switch to log, row by row.
             bar->m_datatype = type;
             bar->m_questionType = static_cast<clsQuestionTypes::POLL_QUESTION_TYPE>(questionType);

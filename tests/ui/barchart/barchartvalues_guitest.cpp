@@ -182,6 +182,46 @@ TEST(BarChartValues, ResetBarsReleasesBarsRecordsAndState)
     EXPECT_FALSE(data);
 }
 
+TEST(BarChartValues, ARefillTakesBackTheRecordOfItsLabelAsNew)
+{
+    ChartRig rig(VellChartKinds::DISPLAY_HORIZONTAL);
+    QPointer<clsVellBarData> x = rig.add("x", 4);
+    QPointer<clsVellBarData> y = rig.add("y", 2);
+    QPointer<clsVellBarData> other = rig.add(QString(), 1, true);
+    x->setCorrect();
+    x->setPreferred(clsVellBarData::PREFERRED_YES);
+    x->setText(QStringLiteral("kept"));
+
+    rig.chart->resetBars();
+    EXPECT_EQ(rig.chart->takeSpareRecord(QStringLiteral("x"), true), nullptr); // not a formula record
+    EXPECT_EQ(rig.chart->takeSpareRecord(QString(), false), nullptr);          // the other record is not kept
+    clsVellBarData *again = rig.chart->takeSpareRecord(QStringLiteral("x"), false);
+    ASSERT_EQ(again, x.data());
+    EXPECT_EQ(rig.chart->takeSpareRecord(QStringLiteral("x"), false), nullptr); // taken once
+    EXPECT_EQ(again->parent(), rig.chart.get());
+    EXPECT_TRUE(again->getLabel().isEmpty());
+    EXPECT_EQ(again->m_count, 0);
+    EXPECT_EQ(again->m_selection, clsVellBarData::SELECTION_UNGRADED);
+    EXPECT_EQ(again->getPreferred(), clsVellBarData::PREFERRED_NA);
+    EXPECT_EQ(again->m_timeMarkedCorrect, -1);
+    EXPECT_TRUE(again->m_text.isEmpty());
+    EXPECT_EQ(again->getSum(), 0); // unbound until added
+
+    again->m_label = QStringLiteral("x");
+    again->setCount(5);
+    EXPECT_TRUE(rig.chart->addBar(again));
+    rig.chart->recalc(false, 0);
+    EXPECT_EQ(again->getSum(), 5);
+    EXPECT_EQ(rig.chart->getBarData(QStringLiteral("x")), again);
+    EXPECT_EQ(rig.chart->horizontalBars()[0]->data(), again);
+    QCoreApplication::sendPostedEvents(); // the spares no fill took go
+    flushDeferredDeletes();
+    EXPECT_TRUE(x);
+    EXPECT_FALSE(y);
+    EXPECT_FALSE(other);
+    EXPECT_EQ(rig.chart->takeSpareRecord(QStringLiteral("y"), false), nullptr);
+}
+
 TEST(BarChartValues, GetBarCountLeavesOutTheUndefinedOther)
 {
     ChartRig rig(VellChartKinds::DISPLAY_HORIZONTAL);

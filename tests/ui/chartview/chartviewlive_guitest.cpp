@@ -103,6 +103,9 @@ TEST(ChartViewLive, ATallyKeepsTheRowsOfAnswersStillThereAndDropsTheOthers)
         clsVellBarChart *chart = rig.view->barChart();
         const auto before = rowsByLabel(chart);
         ASSERT_TRUE(before.contains(QStringLiteral("12")) && before.contains(QStringLiteral("30")));
+        QMap<QString, QPointer<clsVellBarData>> recordsBefore;
+        for (const QString &label : {QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("30")})
+            recordsBefore.insert(label, chart->getBarData(label));
 
         retally(*q, {{"12", 3}, {"7", 1}, {"5", 2}});
         rig.view->handleQuestionData(q.get(), 0, false);
@@ -115,6 +118,15 @@ TEST(ChartViewLive, ATallyKeepsTheRowsOfAnswersStillThereAndDropsTheOthers)
                     << "the row of " << kept.toStdString() << " was made again";
         }
         EXPECT_TRUE(before.value(QStringLiteral("30")).isNull()) << "the row of an answer no longer given stays";
+        // A record that goes is looked for among every row and record of the
+        // chart: an answer still there keeps its own.
+        for (const QString &kept : {QStringLiteral("12"), QStringLiteral("7")}) {
+            EXPECT_EQ(chart->getBarData(kept), recordsBefore.value(kept).data())
+                << "the record of " << kept.toStdString() << " was made again";
+            EXPECT_EQ(chart->getBarData(kept)->parent(), chart);
+        }
+        EXPECT_TRUE(recordsBefore.value(QStringLiteral("30")).isNull())
+            << "the record of an answer no longer given stays";
         ASSERT_TRUE(after.contains(QStringLiteral("5")));
         EXPECT_TRUE(after.value(QStringLiteral("12"))->isVisible()) << "the top answer's row is not shown";
         EXPECT_EQ(after.value(QStringLiteral("12"))->data()->m_count, 3);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 
@@ -22,6 +23,8 @@ const QString kLiveChannelNoticeTitle = QStringLiteral("^Live Updates Unavailabl
 // The size of the toolbar's network notice ("Your internet connection is
 // down.", a window without a title of its own).
 const QSize kNetworkNoticeSize(480, 160);
+// How long the network notice tells that the connection is back.
+constexpr qint64 kReconnectedNoticeMs = 4000;
 
 std::size_t refusedIn(const std::vector<testcloud::TestCloudRequest> &requests)
 {
@@ -200,8 +203,16 @@ TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
     // answers its reopening: it answered, so that notice goes.
     EXPECT_TRUE(waitForLog(QStringLiteral("handleNetworkStateChange reconnected")))
         << "the refused session socket was left told as a lost connection";
-    EXPECT_TRUE(waitFor("no network notice once the cloud answered the socket",
-                        [&] { return !e2eNetworkNoticeShown(display); }));
+    // Its return is told for a while ("...back up!"); on a loaded display
+    // that notice can come up after a first look finds none.
+    QElapsedTimer sinceReconnected;
+    sinceReconnected.start();
+    bool backUpSeen = false;
+    EXPECT_TRUE(waitFor("no network notice once the cloud answered the socket", [&] {
+        const bool shown = e2eNetworkNoticeShown(display);
+        backUpSeen = backUpSeen || shown;
+        return !shown && (backUpSeen || sinceReconnected.elapsed() > kReconnectedNoticeMs);
+    }));
     EXPECT_TRUE(waitForLog(QStringLiteral("the live channel waits for a new sign-in")))
         << "the live channel's set-up refused for the token did not wait for a new sign-in";
     const std::size_t refusedSetUps = refusedLiveChannelSetUps();

@@ -1,5 +1,7 @@
 #include "latex/LatexPictureRenderer.h"
 
+#include "latex/RenderLatex.h"
+
 #include "util/qxlog.h"
 
 #include <QFile>
@@ -42,36 +44,6 @@ QString pictureReadResource(const QString &path, bool *ok)
     return *ok ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QString pictureEscape(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        // Every "<" is written as an escape, so that neither "</script" nor
-        // "<!--" in an answer can change how the page's script element ends.
-        case '<':
-            out += QLatin1String("\\u003C");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 LatexPictureRenderer::LatexPictureRenderer(QObject *parent)
@@ -97,7 +69,7 @@ LatexPictureRenderer::~LatexPictureRenderer()
 
 QString LatexPictureRenderer::escape(const QString &text)
 {
-    return pictureEscape(text);
+    return RenderLatex::escape(text);
 }
 
 QString LatexPictureRenderer::batchPage(const QStringList &formulas)
@@ -109,7 +81,7 @@ QString LatexPictureRenderer::batchPage(const QStringList &formulas)
         html += QStringLiteral("<div class=\"latexcell\"><span id=\"%1\">...</span></div>\n").arg(id);
         // One formula KaTeX rejects leaves its own placeholder, not the others'.
         scripts += QStringLiteral("try { katex.render(\"%1\", document.getElementById(\"%2\")); } catch (e) {}\n")
-                       .arg(pictureEscape(formulas.at(i)), id);
+                       .arg(RenderLatex::escape(formulas.at(i)), id);
     }
     return html + QStringLiteral("<script>\n") + scripts + QStringLiteral("</script>\n</body>\n</html>\n");
 }

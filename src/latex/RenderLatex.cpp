@@ -158,6 +158,11 @@ QString RenderLatex::escape(QString text)
         case '\v':
             out += QLatin1String("\\v");
             break;
+        // Every "<" is written as an escape, so that neither "</script" nor
+        // "<!--" in an answer can change how a page's script element ends.
+        case '<':
+            out += QLatin1String("\\u003C");
+            break;
         default:
             // The line and paragraph separators end a line in older script
             // engines, so they are written as escapes as well.
@@ -167,10 +172,6 @@ QString RenderLatex::escape(QString text)
                 out += c;
         }
     }
-    qDebug().noquote() << "escape"
-                       << "input=" << text;
-    qDebug().noquote() << "escape"
-                       << "output=" << out;
     return out;
 }
 

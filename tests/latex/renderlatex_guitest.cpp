@@ -87,6 +87,7 @@ TEST(RenderLatexEscape, WritesTheBodyOfADoubleQuotedLiteral)
         {QStringLiteral("a\nb\rc\td"), QStringLiteral("a\\nb\\rc\\td")},
         {QString(QChar(0x01)) + QChar(0x2028), QStringLiteral("\\u0001\\u2028")},
         {QStringLiteral("x^2 + \u00e9"), QStringLiteral("x^2 + \u00e9")},
+        {QStringLiteral("</script><!--"), QStringLiteral("\\u003C/script>\\u003C!--")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(RenderLatex::escape(c.in), c.out) << c.in.toStdString();

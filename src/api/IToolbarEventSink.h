@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "api/AnswerEventTally.h"
 #include "platforms/IFocusFrameOwner.h"
 #include "util/Decision.h"
 
@@ -68,6 +69,12 @@ public:
     virtual void processWebSocketBinaryMessage(QByteArray) = 0;
     virtual void processWebSocketJsonDocument(QJsonDocument) = 0;
     virtual void processAnswerEvent(QJsonDocument) = 0;
+    // The same event with the tally the listener read from it on its own
+    // thread; a sink that does not take it reads the event itself.
+    virtual void processReadAnswerEvent(QJsonDocument answerEvent, AnswerEventTally)
+    {
+        processAnswerEvent(answerEvent);
+    }
 
     // ---- Pending-event counters: the queue producers count in (any thread),
     // the vote collection reads and counts out (its own thread); atomic or

@@ -1,5 +1,6 @@
 #include "api/implementations/AnswerEventsParser.h"
 
+#include "api/AnswerEventTally.h"
 #include "api/implementations/IRawDataElement.h"
 #include "api/IToolbarEventSink.h"
 #include "util/qxlog.h"
@@ -73,10 +74,16 @@ void AnswerEventsParser::listenLoop()
         }
         if (docs.isEmpty())
             return;
+        // Read here, so that the GUI thread is handed what it shows: a
+        // lecture's tally takes as long to read as to show.
+        QList<AnswerEventTally> tallies;
+        tallies.reserve(docs.size());
+        for (const QJsonDocument &doc : std::as_const(docs))
+            tallies.append(AnswerEventTally::read(doc));
         IToolbarEventSink *toolbar = m_toolbar;
-        if (!m_queue.postToReceiverAndWait(m_toolbarContext, [toolbar, docs] {
-                for (const QJsonDocument &doc : docs)
-                    toolbar->processAnswerEvent(doc);
+        if (!m_queue.postToReceiverAndWait(m_toolbarContext, [toolbar, docs, tallies] {
+                for (qsizetype i = 0; i < docs.size(); ++i)
+                    toolbar->processReadAnswerEvent(docs.at(i), tallies.at(i));
             }))
             qCCritical(qxCategory) << "processAnswerEvent"
                                    << "unexpected null";

@@ -348,14 +348,30 @@ void clsVellBarChart::addVerticalBar(clsVellBarData *barData)
     recalcSizesVertical(size());
 }
 
-void clsVellBarChart::connectHorizontalBar(clsVellBarChartHorizontalBar *bar)
+// The chart's hover signal reaches the row again, and the row's signals the chart.
+void clsVellBarChart::hearChart(clsVellBarChartHorizontalBar *bar)
 {
-    connect(bar, &clsVellBarChartHorizontalBar::on_click, this, &clsVellBarChart::handleHBarClickFromUser);
-    connect(bar, &clsVellBarChartHorizontalBar::on_toggleBest, this, &clsVellBarChart::handleHBarTogglePreferred);
+    bar->blockSignals(false);
     // Kept by its handle: disconnecting a signal of the chart from one row
     // otherwise looks through every row's connection.
     m_hoverConnections.insert(bar, connect(this, &clsVellBarChart::on_hoverVisibilityChanged, bar,
                                            &clsVellBarChartHorizontalBar::handleHoverVisibility));
+}
+
+// A row put aside as a spare neither hears the chart nor reaches it. Its
+// own connections stay, silenced, so that a refill taking it back does not
+// make them again, row by row.
+void clsVellBarChart::deafenToChart(clsVellBarChartHorizontalBar *bar)
+{
+    bar->blockSignals(true);
+    QObject::disconnect(m_hoverConnections.take(bar));
+}
+
+void clsVellBarChart::connectHorizontalBar(clsVellBarChartHorizontalBar *bar)
+{
+    connect(bar, &clsVellBarChartHorizontalBar::on_click, this, &clsVellBarChart::handleHBarClickFromUser);
+    connect(bar, &clsVellBarChartHorizontalBar::on_toggleBest, this, &clsVellBarChart::handleHBarTogglePreferred);
+    hearChart(bar);
     connect(bar, &clsVellBarChartHorizontalBar::on_editTextChanged, this, &clsVellBarChart::handleEditTextChanged);
     connect(bar, &clsVellBarChartHorizontalBar::on_preferredChanged, this, &clsVellBarChart::handlePreferredChanged);
     connect(bar, &clsVellBarChartHorizontalBar::on_hovering, this, &clsVellBarChart::handleHoveringOnHorizontalBar);
@@ -385,7 +401,7 @@ clsVellBarChartHorizontalBar *clsVellBarChart::takeSpareRow(clsVellBarData *barD
     if (!bar)
         return nullptr;
     bar->setData(barData);
-    connectHorizontalBar(bar);
+    hearChart(bar);
     return bar;
 }
 
@@ -496,8 +512,7 @@ void clsVellBarChart::resetBars()
             else if (data)
                 data->deleteLater();
             bar->setData(nullptr);
-            QObject::disconnect(bar, nullptr, this, nullptr);
-            QObject::disconnect(m_hoverConnections.take(bar));
+            deafenToChart(bar);
         }
         m_horizontalBars.clear();
         m_refilling = true;

@@ -282,6 +282,8 @@ private:
     void addHorizontalBar(clsVellBarData *barData);
     clsVellBarChartHorizontalBar *takeSpareRow(clsVellBarData *barData);
     void connectHorizontalBar(clsVellBarChartHorizontalBar *bar);
+    void hearChart(clsVellBarChartHorizontalBar *bar);
+    void deafenToChart(clsVellBarChartHorizontalBar *bar);
     // The spare rows of the last reset go.
     void dropSpareRows();
     void finishRefill();

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 
+#include "api/AnswerEventTally.h"
 #include "api/clsQuestionTypes.h"
 #include "ui/toolbar/MainToolbarBaseOptions.h"
 #include "ui/toolbar/MainToolbarEventQueues.h"
@@ -806,6 +807,7 @@ public:
 
     // ---- Answers (GUI thread)
     void processAnswerEvent(QJsonDocument answerEvent) override;
+    void processReadAnswerEvent(QJsonDocument answerEvent, AnswerEventTally tally) override;
     void processAnswerEventOnQuiz(QJsonDocument answerEvent) override;
 
     // ---- Live-channel events both toolbars treat alike (live channel's
@@ -865,7 +867,10 @@ protected:
     int m_questionListWidenedPx = 0;
 
     // One answer document's tallies as the live-event parser reads them.
-    struct LiveEventsTally;
+    using LiveEventsTally = AnswerEventTally;
+    // `read`: the event's tally as the queue's listener read it; null when it is read here.
+    void takeAnswerEvent(const QJsonDocument &answerEvent, const LiveEventsTally *read);
+    void takeQuizAnswerEvent(const QJsonDocument &answerEvent, const LiveEventsTally *read);
     // Judges a poll tally against the running question and hands it on; the
     // GUI thread, with m_courseSessionMutex released.
     void publishPollTally(LiveEventsTally &tally, bool shortAnswerStep);

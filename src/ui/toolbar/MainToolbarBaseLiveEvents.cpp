@@ -64,19 +64,6 @@ qsizetype tallyEntries(const QJsonObject &question)
 
 } // namespace
 
-struct MainToolbarBase::LiveEventsTally
-{
-    AnswerBody answerBody;
-    QMap<QString, int> answers;
-    QMap<QString, int> answersSecond;
-    QMap<QString, QString> resultIdMap;
-    QString questionId;
-    bool found = false;
-    int answerCount = 0;
-    QString answerType;
-    QJsonObject questionObj;
-};
-
 // ---- Session messages
 
 void MainToolbarBase::processWebSocketBinaryMessage(QByteArray frame)
@@ -123,6 +110,16 @@ void MainToolbarBase::handleAttendanceCountsReceived(int attendeesCount, int abs
 
 void MainToolbarBase::processAnswerEvent(QJsonDocument answerEvent)
 {
+    takeAnswerEvent(answerEvent, nullptr);
+}
+
+void MainToolbarBase::processReadAnswerEvent(QJsonDocument answerEvent, AnswerEventTally tally)
+{
+    takeAnswerEvent(answerEvent, &tally);
+}
+
+void MainToolbarBase::takeAnswerEvent(const QJsonDocument &answerEvent, const LiveEventsTally *read)
+{
     if (remoteOnlyFeatureFlag() && isRemoteOnly()) {
         if (answerEvent.object().value(kBaseLiveEventsRemoteEvents).isArray()) {
             processAnswerEventForRemoteOnlyCourseUSBVote(answerEvent);
@@ -141,15 +138,10 @@ void MainToolbarBase::processAnswerEvent(QJsonDocument answerEvent)
     if (!m_courseSession)
         return;
     if (m_isQuizzing) {
-        processAnswerEventOnQuiz(answerEvent);
+        takeQuizAnswerEvent(answerEvent, read);
         return;
     }
-    LiveEventsTally tally;
-    int unused = 0;
-    clsVellSocketJsonParser parser;
-    tally.answerBody = parser.answerBody(m_courseSession->questionType(), tally.answers, tally.answersSecond,
-                                         tally.questionId, tally.found, tally.answerCount, unused, tally.resultIdMap,
-                                         tally.answerType, tally.questionObj, answerEvent);
+    LiveEventsTally tally = read ? *read : AnswerEventTally::read(answerEvent);
     const qsizetype entries = tallyEntries(tally.questionObj);
     if (entries <= kLoggedTallyAnswers)
         qCDebug(qxCategory).noquote() << "processAnswerEvent(): answerEvent=" << ToolbarLogScrub::document(answerEvent);
@@ -275,17 +267,17 @@ void MainToolbarBase::publishAcceptedTally(const LiveEventsTally &tally, int que
 
 void MainToolbarBase::processAnswerEventOnQuiz(QJsonDocument answerEvent)
 {
+    takeQuizAnswerEvent(answerEvent, nullptr);
+}
+
+void MainToolbarBase::takeQuizAnswerEvent(const QJsonDocument &answerEvent, const LiveEventsTally *read)
+{
     qCDebug(qxCategory).noquote() << "processAnswerEventOnQuiz(): answerEvent="
                                   << ToolbarLogScrub::document(answerEvent);
     if (!m_courseSession)
         return;
     const int questionType = m_courseSession->questionType();
-    LiveEventsTally tally;
-    int unused = 0;
-    clsVellSocketJsonParser parser;
-    tally.answerBody = parser.answerBody(questionType, tally.answers, tally.answersSecond, tally.questionId,
-                                         tally.found, tally.answerCount, unused, tally.resultIdMap, tally.answerType,
-                                         tally.questionObj, answerEvent);
+    const LiveEventsTally tally = read ? *read : AnswerEventTally::read(answerEvent);
     if (tally.found)
         publishAcceptedTally(tally, questionType);
 }

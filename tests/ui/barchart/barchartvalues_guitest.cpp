@@ -175,7 +175,10 @@ TEST(BarChartValues, ResetBarsReleasesBarsRecordsAndState)
     EXPECT_TRUE(rig.chart->barIndexMap().isEmpty());
     ASSERT_TRUE(row); // released after the current event
     rig.chart->disableGrading();
-    EXPECT_TRUE(row->isHoverVisible());   // no longer connected
+    EXPECT_TRUE(row->isHoverVisible()); // no longer connected
+    QSignalSpy addAnswer(rig.chart.get(), &clsVellBarChart::on_addCorrectAnswerButtonClickedOnPollResults);
+    emit row->on_addCorrectAnswerButtonClicked();
+    EXPECT_EQ(addAnswer.count(), 0);      // nor does it reach the chart
     QCoreApplication::sendPostedEvents(); // the spare rows no fill took go
     flushDeferredDeletes();
     EXPECT_FALSE(row);
@@ -214,6 +217,13 @@ TEST(BarChartValues, ARefillTakesBackTheRecordOfItsLabelAsNew)
     EXPECT_EQ(again->getSum(), 5);
     EXPECT_EQ(rig.chart->getBarData(QStringLiteral("x")), again);
     EXPECT_EQ(rig.chart->horizontalBars()[0]->data(), again);
+    // The row taken back hears the chart and reaches it again.
+    clsVellBarChartHorizontalBar *row = rig.chart->horizontalBars()[0];
+    rig.chart->disableGrading();
+    EXPECT_FALSE(row->isHoverVisible());
+    QSignalSpy addAnswer(rig.chart.get(), &clsVellBarChart::on_addCorrectAnswerButtonClickedOnPollResults);
+    emit row->on_addCorrectAnswerButtonClicked();
+    EXPECT_EQ(addAnswer.count(), 1);
     QCoreApplication::sendPostedEvents(); // the spares no fill took go
     flushDeferredDeletes();
     EXPECT_TRUE(x);

@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -552,21 +553,34 @@ void clsVellBarChart::finishRefill()
 
 void clsVellBarChart::dropSpareRows()
 {
-    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareRows)) {
-        if (bar)
-            bar->deleteLater();
-    }
-    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareOtherRows)) {
-        if (bar)
-            bar->deleteLater();
-    }
-    for (const QPointer<clsVellBarData> &data : std::as_const(m_spareRecords)) {
-        if (data)
-            data->deleteLater();
-    }
+    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareRows))
+        m_released.append(bar.data());
+    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareOtherRows))
+        m_released.append(bar.data());
+    for (const QPointer<clsVellBarData> &data : std::as_const(m_spareRecords))
+        m_released.append(data.data());
     m_spareRows.clear();
     m_spareOtherRows.clear();
     m_spareRecords.clear();
+    if (!m_releasing)
+        releaseSome();
+}
+
+// What a fill dropped goes a slice at a time, each slice after the event
+// loop's own turn: the rows of a lecture's last poll, gone at once, would
+// hold the GUI thread for a tenth of a second as the next poll starts.
+void clsVellBarChart::releaseSome()
+{
+    constexpr qsizetype kReleasedPerTurn = 400;
+    const qsizetype n = std::min(kReleasedPerTurn, m_released.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (QObject *object = m_released.at(i))
+            object->deleteLater();
+    }
+    m_released.remove(0, n);
+    m_releasing = !m_released.isEmpty();
+    if (m_releasing)
+        QTimer::singleShot(1, this, &clsVellBarChart::releaseSome);
 }
 
 clsVellBarData *clsVellBarChart::takeSpareRecord(const QString &label, bool isLatex)

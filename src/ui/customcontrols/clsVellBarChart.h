@@ -286,6 +286,7 @@ private:
     void deafenToChart(clsVellBarChartHorizontalBar *bar);
     // The spare rows of the last reset go.
     void dropSpareRows();
+    void releaseSome();
     void finishRefill();
     void addHorizontalBarNoTopLabel(clsVellBarData *barData);
     void runLayout(QSize size);
@@ -324,6 +325,9 @@ private:
     QList<QPointer<clsVellBarChartHorizontalBar>> m_spareOtherRows;
     QHash<QString, QPointer<clsVellBarData>> m_spareRecords;
     bool m_refilling = false;
+    // Rows and records dropped, waiting for their turn to go.
+    QList<QPointer<QObject>> m_released;
+    bool m_releasing = false;
     // Each row's connection to the chart's hover signal.
     QHash<const QObject *, QMetaObject::Connection> m_hoverConnections;
     QList<clsVellBarChartHorizontalBarNoTopLabel *> m_horizontalBarsNoTopLabel;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -183,6 +185,28 @@ TEST(BarChartValues, ResetBarsReleasesBarsRecordsAndState)
     flushDeferredDeletes();
     EXPECT_FALSE(row);
     EXPECT_FALSE(data);
+}
+
+// A lecture's rows go over a few turns of the event loop; every one goes,
+// and a fill meanwhile shows only its own.
+TEST(BarChartValues, EveryRowOfALectureSizedFillGoesOnceDropped)
+{
+    ChartRig rig(VellChartKinds::DISPLAY_HORIZONTAL);
+    QList<QPointer<QObject>> made;
+    for (int i = 0; i < 3000; ++i) {
+        clsVellBarData *data = rig.add(QStringLiteral("answer %1").arg(i), 1);
+        made << data << rig.chart->horizontalBars().constLast();
+    }
+    rig.chart->startFromTop();
+    rig.add(QStringLiteral("next"), 2);
+    rig.chart->recalc(false, 0);
+    EXPECT_TRUE(waitUntil([&] {
+        flushDeferredDeletes();
+        return std::none_of(made.cbegin(), made.cend(), [](const QPointer<QObject> &o) { return !o.isNull(); });
+    })) << "a dropped row or record never went";
+    ASSERT_EQ(rig.chart->getTotalBarCount(), 1);
+    EXPECT_EQ(rig.chart->getBarData(QStringLiteral("next"))->m_count, 2);
+    EXPECT_EQ(rig.chart->valueSum(), 2);
 }
 
 TEST(BarChartValues, ARefillTakesBackTheRecordOfItsLabelAsNew)

@@ -27,7 +27,8 @@ public:
     {
         init();
     }
-    void processAnswerEvent(QJsonDocument answerEvent) override
+    // What the listener hands over: the event and the tally it read from it.
+    void processReadAnswerEvent(QJsonDocument answerEvent, AnswerEventTally) override
     {
         received << answerEvent.object().value(QStringLiteral("questionId")).toString();
     }

@@ -566,12 +566,13 @@ void clsVellBarChart::dropSpareRows()
         releaseSome();
 }
 
-// What a fill dropped goes a slice at a time, each slice after the event
-// loop's own turn: the rows of a lecture's last poll, gone at once, would
-// hold the GUI thread for a tenth of a second as the next poll starts.
+// What a fill dropped goes a slice at a time, a millisecond apart, the event
+// loop waiting for input in between: the rows of a lecture's last poll, gone
+// at once, would hold the GUI thread for a tenth of a second as the next poll
+// starts.
 void clsVellBarChart::releaseSome()
 {
-    constexpr qsizetype kReleasedPerTurn = 400;
+    constexpr qsizetype kReleasedPerTurn = 100;
     const qsizetype n = std::min(kReleasedPerTurn, m_released.size());
     for (qsizetype i = 0; i < n; ++i) {
         if (QObject *object = m_released.at(i))

@@ -127,6 +127,8 @@ void raiseToPopupLevel(QWidget *dialog)
 
 void blankPage(QWebEngineView *view)
 {
+    if (view->url().isEmpty())
+        return;
     view->setUrl(QUrl(QStringLiteral("about:blank")));
 }
 

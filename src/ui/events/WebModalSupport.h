@@ -51,7 +51,11 @@ QWebEngineView *createWebView(QWidget *dialog, QVBoxLayout *layout);
 // Puts the window at the popup level without taking the keyboard unless needed.
 void raiseToPopupLevel(QWidget *dialog);
 
-// Stops the page, so the next showing starts from a clean one.
+// Stops the page, so the next showing starts from a clean one. A view that
+// never loaded a page is left alone: its first load would start the web
+// contents and a rendering context of their own (a megabyte and more, kept
+// with the window) for nothing shown, as the class's end closes the groups
+// window whether or not it was opened.
 void blankPage(QWebEngineView *view);
 
 } // namespace WebModalSupport

@@ -258,6 +258,34 @@ TEST_F(WebModals, GroupsHintOutlivesShowingsAndToolbarClosingSilencesTheSignal)
     EXPECT_EQ(closed.count(), 1);
 }
 
+// The class's end closes the groups window whether or not it was opened: a
+// window never shown loads no page, which would start the web contents and
+// a rendering context kept with the window.
+TEST_F(WebModals, AWindowClosedWithoutEverShowingLoadsNoPage)
+{
+    groupsModal groups;
+    eventsQrModal qr;
+    eventSurveyModal survey;
+    QSignalSpy groupsClosed(&groups, &groupsModal::on_closed);
+    const struct
+    {
+        QWidget *modal;
+        QWebEngineView *view;
+    } cases[] = {{&groups, groups.webView()}, {&qr, qr.webView()}, {&survey, survey.webView()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.modal->metaObject()->className());
+        c.modal->close();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.view->url().isEmpty()) << c.view->url().toString().toStdString();
+    }
+    EXPECT_EQ(groupsClosed.count(), 1); // the toolbar still hears of it
+
+    // Once shown, closing blanks the page as before.
+    groups.display();
+    groups.close();
+    EXPECT_EQ(groups.webView()->url(), QUrl(QStringLiteral("about:blank")));
+}
+
 TEST_F(WebModals, QrClosesOnAnyGroupActionAndHonoursToolbarClosing)
 {
     eventsQrModal qr;

@@ -29,11 +29,11 @@ const QPoint kCompareFromTopRight(125, 74);
 // top-right corner, and a spot of the results' caption that does nothing.
 const QPoint kOpenResultsFromTopRight(64, 30);
 const QPoint kResultsCaption(60, 74);
-// In the compare window: its results' collapse button, from its top-right
-// corner; the collapsed bar's expand and close buttons from its top-left.
+// In the compare window: its results' collapse button, and the collapsed
+// bar's close button, from its top-right corner (the bar's buttons sit at
+// its right end, however wide the window manager left it).
 const QPoint kCollapseFromTopRight(125, 20);
-const QPoint kBarExpand(159, 21);
-const QPoint kBarClose(201, 21);
+const QPoint kBarCloseFromTopRight(43, 21);
 const int kCollapsedHeight = 42;
 // The chooser's Cancel, from its top-left corner.
 const QPoint kCompareChooserCancel(508, 547);
@@ -210,7 +210,9 @@ TEST_F(E2e, TheCollapsedCompareBarGoesWithItsResultsLeavesThemClearAndClosesFrom
     EXPECT_TRUE(waitForBar(true, "the bar back with its results once more"));
 
     step("the bar's close button closes the compare window");
-    ASSERT_TRUE(clickIn(*compare, kBarClose));
+    const auto barClose = fromTopRight(display, *compare, kBarCloseFromTopRight);
+    ASSERT_TRUE(barClose);
+    ASSERT_TRUE(clickIn(*compare, *barClose));
     EXPECT_TRUE(waitForNoWindow(kCompareTitle));
     screenshot("09-bar-closed");
 }

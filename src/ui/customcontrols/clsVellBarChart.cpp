@@ -553,6 +553,8 @@ void clsVellBarChart::finishRefill()
 
 void clsVellBarChart::dropSpareRows()
 {
+    // A release already under way takes these along.
+    const bool releasing = !m_released.isEmpty();
     for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareRows))
         m_released.append(bar.data());
     for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareOtherRows))
@@ -562,7 +564,7 @@ void clsVellBarChart::dropSpareRows()
     m_spareRows.clear();
     m_spareOtherRows.clear();
     m_spareRecords.clear();
-    if (!m_releasing)
+    if (!releasing)
         releaseSome();
 }
 
@@ -579,8 +581,7 @@ void clsVellBarChart::releaseSome()
             object->deleteLater();
     }
     m_released.remove(0, n);
-    m_releasing = !m_released.isEmpty();
-    if (m_releasing)
+    if (!m_released.isEmpty())
         QTimer::singleShot(1, this, &clsVellBarChart::releaseSome);
 }
 

@@ -325,9 +325,9 @@ private:
     QList<QPointer<clsVellBarChartHorizontalBar>> m_spareOtherRows;
     QHash<QString, QPointer<clsVellBarData>> m_spareRecords;
     bool m_refilling = false;
-    // Rows and records dropped, waiting for their turn to go.
+    // Rows and records dropped, waiting for their turn to go; a release
+    // runs while it holds any.
     QList<QPointer<QObject>> m_released;
-    bool m_releasing = false;
     // Each row's connection to the chart's hover signal.
     QHash<const QObject *, QMetaObject::Connection> m_hoverConnections;
     QList<clsVellBarChartHorizontalBarNoTopLabel *> m_horizontalBarsNoTopLabel;

@@ -41,10 +41,16 @@
 // short-answer poll only, the kinds whose tally lists every distinct
 // answer, at ten thousand students; the same figures.
 //
+// BM_TimerCounting: the desktop timer of a small class, from the tools
+// menu: timer_open_cpu_pct before Start and timer_counting_cpu_pct over
+// 10 s of a countdown (the process, % of one core; *_gui_thread_pct its GUI
+// thread alone), and the ring's purple pixels at both ends of those 10 s.
+//
 // Needs Xvfb and the window manager the e2e cases use, and the application
 // built in the same build folder:
 //   scripts/bench bench_lecture --benchmark_filter=BM_Lecture/1000
 #include "E2eClassSteps.h"
+#include "E2eTimerWindow.h"
 
 #include "support/testcloud/TestCloudDemo.h"
 
@@ -112,11 +118,13 @@ struct ProcessSample
     double rssMb = 0;
 };
 
-ProcessSample sampleProcess(qint64 pid)
+// `threadOnly`: the CPU of the process's main thread (its GUI thread) alone.
+ProcessSample sampleProcess(qint64 pid, bool threadOnly = false)
 {
     ProcessSample sample;
     sample.at = Clock::now();
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream stat(threadOnly ? proc + "/task/" + std::to_string(pid) + "/stat" : proc + "/stat");
     std::string line;
     std::getline(stat, line);
     // The command name may hold blanks: the fields count from its closing parenthesis.
@@ -527,6 +535,66 @@ public:
         return sampleProcess(app->processId()).rssMb;
     }
 
+    // The desktop timer from the tools menu: the process's CPU and its GUI
+    // thread's with the timer open and not started, then while it counts,
+    // with the ring's purple read off the screen at both ends of the count
+    // (a ring that stood still would cost nothing and prove nothing).
+    bool countdown(benchmark::State &state, std::string &failed)
+    {
+        using namespace e2etimer;
+        step("the timer from the tools menu");
+        const auto timer = showTimerFromToolsMenu(display, m_toolbar, WAIT_MS);
+        if (!timer) {
+            failed = "no timer window";
+            return false;
+        }
+        const qint64 pid = app->processId();
+        const auto cpuOver = [&](std::chrono::seconds span, double &gui) {
+            const ProcessSample from = sampleProcess(pid), guiFrom = sampleProcess(pid, true);
+            std::this_thread::sleep_for(span);
+            gui = cpuPercent(guiFrom, sampleProcess(pid, true));
+            return cpuPercent(from, sampleProcess(pid));
+        };
+        const auto ringPurple = [&] {
+            const auto frame = display.geometry(*timer);
+            const QImage screen = display.screenshot();
+            if (!frame || screen.isNull())
+                return -1;
+            // The ring, 145 px square, 20 px below the top of the panel that starts at (18, 13).
+            return e2eside::pixelsOf(screen, QRect(frame->topLeft() + QPoint(67, 33), QSize(145, 145)),
+                                     qRgb(0x85, 0x1e, 0xa1));
+        };
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        double openGui = 0;
+        const double open = cpuOver(std::chrono::seconds(5), openGui);
+        if (!clickIn(*timer, kTimerStart)) {
+            failed = "the timer's Start not clicked";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        screenshot("03-timer-counting");
+        const int ringFrom = ringPurple();
+        double countingGui = 0;
+        const double counting = cpuOver(std::chrono::seconds(10), countingGui);
+        const int ringTo = ringPurple();
+        screenshot("04-timer-counted");
+        state.counters["timer_open_cpu_pct"] = open;
+        state.counters["timer_open_gui_thread_pct"] = openGui;
+        state.counters["timer_counting_cpu_pct"] = counting;
+        state.counters["timer_counting_gui_thread_pct"] = countingGui;
+        state.counters["timer_ring_px_from"] = ringFrom;
+        state.counters["timer_ring_px_to"] = ringTo;
+        std::fprintf(stderr,
+                     "timer open: CPU %.0f %% (GUI thread %.0f %%); counting: CPU %.0f %% (GUI thread %.0f %%); the "
+                     "ring's purple %d px, 10 s later %d px\n",
+                     open, openGui, counting, countingGui, ringFrom, ringTo);
+        if (ringFrom <= 0 || ringTo >= ringFrom) {
+            failed = "the ring did not shrink while the timer counted";
+            return false;
+        }
+        return true;
+    }
+
 private:
     std::size_t m_students;
     std::unique_ptr<testcloud::TestCloudDemo> m_demo;
@@ -666,6 +734,23 @@ void BM_LectureNumericAndShort(benchmark::State &state)
     runLecture(state, {kKinds[1], kKinds[2]}, 2);
 }
 BENCHMARK(BM_LectureNumericAndShort)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The desktop timer counting down in a small class.
+void BM_TimerCounting(benchmark::State &state)
+{
+    for (auto _ : state) {
+        LectureRun run(5);
+        std::string failed;
+        if (!run.begin() || !run.countdown(state, failed)) {
+            run.end();
+            state.SkipWithError(failed.empty() ? "the class did not start (see the run's folder under build/e2e)"
+                                               : failed.c_str());
+            return;
+        }
+        run.end();
+    }
+}
+BENCHMARK(BM_TimerCounting)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The application runs with a home of the program's own, as in the e2e
 // cases, so that it neither reads nor leaves the user's settings. The harness

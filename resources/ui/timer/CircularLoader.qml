@@ -28,7 +28,16 @@ Item {
         ringTimer.start();
     }
     function updateCircleUI() {
+        canvas.paintedProgress = progress;
         canvas.requestPaint();
+    }
+    // Each tick moves the arc's end by a fraction of a pixel: a frame is
+    // drawn only once it has moved a whole one, which keeps the ring moving
+    // as smoothly as the screen can show it without drawing 60 frames a
+    // second of a ring that looks the same.
+    function updateCircleIfMoved() {
+        if (progress <= 0 || Math.abs(progress - canvas.paintedProgress) * canvas.arcLength >= 1)
+            updateCircleUI();
     }
 
     Timer {
@@ -37,7 +46,7 @@ Item {
         repeat: true
         onTriggered: {
             loader.progress = Math.max(0, loader.progress - (interval / 1000) / (loader.durationMs / 1000));
-            loader.updateCircleUI();
+            loader.updateCircleIfMoved();
         }
     }
 
@@ -56,6 +65,8 @@ Item {
     Canvas {
         id: canvas
         anchors.fill: parent
+        property real paintedProgress: 1.0
+        readonly property real arcLength: 2 * Math.PI * (Math.min(width, height) / 2 - loader.circleThinkness)
         onPaint: {
             var ctx = getContext("2d");
             ctx.reset();

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import "timerUtility.js" as TimerUtility
 
 Rectangle {
@@ -9,13 +8,8 @@ Rectangle {
     color: "white"
     border.color: "lightgray"
     radius: 5
-    layer.enabled: true
-    layer.effect: DropShadow {
-        color: Qt.rgba(0, 0, 0, 0.1)
-        radius: 5
-        samples: 11
-        transparentBorder: true
-    }
+
+    TimerViewShadow {}
 
     property bool paused: false
     readonly property alias digitsText: digits.text

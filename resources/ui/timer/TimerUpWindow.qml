@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 
 Rectangle {
     id: upView
@@ -8,13 +7,8 @@ Rectangle {
     color: "white"
     border.color: "lightgray"
     radius: 5
-    layer.enabled: true
-    layer.effect: DropShadow {
-        color: Qt.rgba(0, 0, 0, 0.1)
-        radius: 5
-        samples: 11
-        transparentBorder: true
-    }
+
+    TimerViewShadow {}
 
     property int availableHeight: height - 35 - 50
     // The animation runs; the message replaces it once it has ended.

@@ -12,6 +12,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QVariant>
 #include <QtTest/QTest>
@@ -301,6 +302,25 @@ TEST_F(TimerViews, SoundSwitchSilencesTheEnd)
     root->setProperty("remainingDuration", 16);
     ASSERT_TRUE(waitUntil([&] { return currentView() == "up"; }));
     EXPECT_EQ(host.last("handleTimerFinished").args.value(0).toBool(), false);
+}
+
+// A counting ring is drawn each time it has visibly moved, not at every
+// tick: a frame every 16 ms kept a core busy on a computer without a GPU.
+TEST_F(TimerViews, ACountingRingIsDrawnAsItMovesNotAtEveryTick)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    start();
+    int frames = 0;
+    QObject::connect(
+        view->quickWindow(), &QQuickWindow::afterRendering, view.get(), [&] { ++frames; }, Qt::DirectConnection);
+    const int from = prop("remainingDuration").toInt();
+    const double ringFrom = prop("circularLoader", "progress").toDouble();
+    ASSERT_TRUE(waitUntil([&] { return from - prop("remainingDuration").toInt() >= 3000; }));
+    const int ticks = (from - prop("remainingDuration").toInt()) / 16;
+    EXPECT_LT(prop("circularLoader", "progress").toDouble(), ringFrom);
+    EXPECT_GT(frames, 0) << "the moving ring was never drawn";
+    EXPECT_LT(frames, ticks / 4) << frames << " frames in " << ticks << " ticks";
 }
 
 // Pause, play, restart, End and close, each with what it reports.

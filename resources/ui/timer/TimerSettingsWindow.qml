@@ -162,6 +162,8 @@ Rectangle {
                 defaultText: "0"
                 padded: false
                 validator: RegularExpressionValidator { regularExpression: /[0-9]/ }
+                KeyNavigation.tab: minutesInput
+                KeyNavigation.backtab: secondsInput
             }
             Text { text: ":"; font.family: "Montserrat"; font.pixelSize: 32; color: "#666666" }
             TimeInput {
@@ -170,6 +172,8 @@ Rectangle {
                 width: 40
                 text: "02"
                 validator: RegularExpressionValidator { regularExpression: /[0-9]|[0-5][0-9]/ }
+                KeyNavigation.tab: secondsInput
+                KeyNavigation.backtab: hoursInput
             }
             Text { text: ":"; font.family: "Montserrat"; font.pixelSize: 32; color: "#666666" }
             TimeInput {
@@ -178,6 +182,8 @@ Rectangle {
                 width: 40
                 text: "00"
                 validator: RegularExpressionValidator { regularExpression: /[0-9]|[0-5][0-9]/ }
+                KeyNavigation.tab: hoursInput
+                KeyNavigation.backtab: minutesInput
             }
         }
 

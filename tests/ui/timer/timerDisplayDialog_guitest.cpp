@@ -121,6 +121,41 @@ TEST_F(TimerWindow, AClickOnTheMinutesTellsTheWindowSystemTheTimerTakesKeys)
     EXPECT_TRUE(takesKeys()) << "the minutes did not ask for the keyboard";
 }
 
+// Tab and Shift+Tab move between the hours, minutes and seconds of the
+// set-up, and what is typed then lands in the field reached.
+TEST_F(TimerWindow, TabMovesBetweenTheTimesFields)
+{
+    dialog->display();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QQuickItem *minutes = viewItem("minutesInput");
+    ASSERT_NE(minutes, nullptr);
+    QTest::mouseClick(dialog->quickWidget(), Qt::LeftButton, {},
+                      minutes->mapToScene(QPointF(minutes->width() / 2, minutes->height() / 2)).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return minutes->hasActiveFocus(); }));
+
+    const struct
+    {
+        Qt::KeyboardModifiers modifiers;
+        const char *reached;
+    } presses[] = {
+        {Qt::NoModifier, "secondsInput"},
+        {Qt::NoModifier, "hoursInput"},
+        {Qt::ShiftModifier, "secondsInput"},
+        {Qt::ShiftModifier, "minutesInput"},
+    };
+    for (const auto &press : presses) {
+        SCOPED_TRACE(press.reached);
+        QTest::keyClick(dialog->quickWidget(), press.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab,
+                        press.modifiers);
+        ASSERT_TRUE(waitUntil([&] { return viewItem(press.reached)->hasActiveFocus(); }));
+    }
+    QTest::keyClick(dialog->quickWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return viewItem("secondsInput")->hasActiveFocus(); }));
+    QTest::keyClicks(dialog->quickWidget(), "45");
+    EXPECT_EQ(viewItem("secondsInput")->property("text").toString(), "45");
+    EXPECT_EQ(minutes->property("text").toString(), "02");
+}
+
 TEST_F(TimerWindow, DisplayResetsTheSavedDefaultsUnlessResuming)
 {
     for (bool resuming : {false, true}) {

@@ -54,7 +54,6 @@ public:
 
     // The page while a batch is in it, else null.
     QWebEngineView *view() const { return m_view; }
-    int waiting() const { return static_cast<int>(m_queue.size()); }
     // Where each picture of the batch in the page lies, once it is measured.
     QList<QRect> pictureRects() const { return m_rects; }
     void setGrabDelay(int ms) { m_grabTimer.setInterval(ms); }

@@ -796,9 +796,15 @@ protected:
     std::string startQuestionOfType(const QString &toolbar, QPoint pollingButton, QPoint item, const char *answerType)
     {
         step(std::string("start a question of type ") + answerType);
-        if (!clickIn(toolbar, pollingButton) || !waitForRow(toolbar, true) || !clickIn(toolbar, pollrow::kTypeCombo))
+        if (!clickIn(toolbar, pollingButton) || !waitForRow(toolbar, true))
             return {};
-        QThread::msleep(1000); // the list drops down
+        // The type list drops down as a window of its own: the item is clicked once it is there.
+        const QStringList shown = display.visibleWindows(QStringLiteral(".*"));
+        if (!clickIn(toolbar, pollrow::kTypeCombo) || !waitFor("the type list dropped down", [&] {
+                const QStringList now = display.visibleWindows(QStringLiteral(".*"));
+                return std::any_of(now.begin(), now.end(), [&](const QString &id) { return !shown.contains(id); });
+            }))
+            return {};
         if (!clickIn(toolbar, item) || !waitForLog(QStringLiteral("handleComboSelection(int) bChanged= true")))
             return {};
         const std::size_t before = services->activities.questionIds().size();

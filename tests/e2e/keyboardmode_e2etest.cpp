@@ -11,9 +11,12 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
+#include <QStyleHints>
 #include <QThread>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -62,9 +65,17 @@ TEST_F(E2e, TheToolbarLooksTheSameWithTheKeyboardShortcutsOnAsOff)
         ASSERT_TRUE(answerPoll(questionId, {"A", "B"}, {}));
         // The count is read where the strip shows it, off the screen.
         const bool counted = waitForCount(toolbar, 2);
-        QThread::msleep(1000); // the strip's repaint after the count
         const auto frame = display.geometry(toolbar);
         ASSERT_TRUE(frame);
+        // The strip may still be repainting after the count: read it once two
+        // looks in a row agree.
+        double previous = -1;
+        EXPECT_TRUE(waitFor("the strip drawn the same twice in a row", [&] {
+            const double now = nearWhiteShare(display.screenshot(), *frame);
+            const bool settled = now == previous;
+            previous = now;
+            return settled;
+        }));
         share[on] = nearWhiteShare(screenshot("02-poll-" + tag), *frame);
         std::printf("e2e: near-white share of the toolbar with the shortcuts %s: %.3f\n", tag.c_str(), share[on]);
         ASSERT_TRUE(counted);
@@ -125,22 +136,37 @@ TEST_F(E2e, TheShortcutStartsAPollRightAfterItStoppedOne)
 
     step("the shortcut stops it, and 0.3 s later starts the next");
     const QString startRowBack = QStringLiteral("Updated accessibility state for POLLING.start to: Ready to start");
-    const qsizetype startRowsBefore = app->logSinceStart().count(startRowBack);
-    // Both presses are timed from when each is sent, the same way.
-    QElapsedTimer sinceStop;
-    sinceStop.start();
-    ASSERT_TRUE(display.keys({kStartStopKeys}));
-    // The cloud took the stop: the row offers Start again. Looked for often,
-    // so that the next press still comes 0.3 s after this one.
-    QDeadlineTimer deadline(WAIT_MS);
-    while (app->logSinceStart().count(startRowBack) == startRowsBefore && !deadline.hasExpired())
-        QThread::msleep(10);
-    ASSERT_FALSE(deadline.hasExpired()) << "the Stop was not taken";
-    QThread::msleep(std::max<qint64>(0, 300 - sinceStop.elapsed()));
-    ASSERT_TRUE(display.keys({kStartStopKeys}));
-    const std::string second = waitForQuestionAfter(questionsBefore + 1);
+    // What makes two presses a double-click: the case proves something only
+    // when the second press fell within it. A loaded machine may take the
+    // stop too late for that: then the pair is tried again.
+    const int doubleClickMs = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    std::string running = first;
+    std::size_t questions = questionsBefore + 1;
+    qint64 apart = -1;
+    for (int pair = 0; pair < 5 && (apart < 0 || apart >= doubleClickMs); ++pair) {
+        ASSERT_TRUE(waitFor("the base station polling", [&] { return base->state() == basesim::BaseState::Voting; }));
+        const qsizetype startRowsBefore = app->logSinceStart().count(startRowBack);
+        // Both presses are timed from when each is sent, the same way.
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        ASSERT_TRUE(display.keys({kStartStopKeys}));
+        // The cloud took the stop: the row offers Start again. Looked for
+        // often, so that the next press still comes 0.3 s after this one.
+        QDeadlineTimer deadline(WAIT_MS);
+        while (app->logSinceStart().count(startRowBack) == startRowsBefore && !deadline.hasExpired())
+            QThread::msleep(10);
+        ASSERT_FALSE(deadline.hasExpired()) << "the Stop was not taken";
+        QThread::msleep(std::max<qint64>(0, 300 - sinceStop.elapsed()));
+        apart = sinceStop.elapsed();
+        ASSERT_TRUE(display.keys({kStartStopKeys}));
+        running = waitForQuestionAfter(questions);
+        ASSERT_FALSE(running.empty()) << "the Start " << apart << " ms after the Stop started no poll";
+        ++questions;
+        std::printf("e2e: the second press came %lld ms after the first (double-click interval %d ms)\n",
+                    static_cast<long long>(apart), doubleClickMs);
+    }
     screenshot("03-next-poll");
-    ASSERT_FALSE(second.empty()) << "the Start 0.3 s after the Stop started no poll";
-    ASSERT_TRUE(stopPoll(toolbar, second));
+    ASSERT_LT(apart, doubleClickMs) << "no second press fell within the double-click interval";
+    ASSERT_TRUE(stopPoll(toolbar, running));
     ASSERT_TRUE(endClass(toolbar));
 }

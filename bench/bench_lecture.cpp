@@ -20,7 +20,9 @@
 //   rss_*_mb  its resident memory before, at its peak during, and 5 s after;
 //   next_start_stall_ms  the longest busy span beginning within 1 s of the
 //       next poll's start (the one after this kind's poll was stopped).
-// For the class: class_rss_start_mb, 3 s after the class's toolbar is up,
+// For the class: class_end_stall_ms, the longest busy span of the GUI thread
+// from the End Class click to the course list back; class_rss_start_mb, 3 s
+// after the class's toolbar is up,
 // and class_rss_end_mb, 5 s after End Class brought the course list back
 // and class_rss_settled_mb, 20 s after it, once the class's session (kept
 // 15 s for answers still on their way) has gone (class_rss_kept_mb: settled
@@ -519,10 +521,16 @@ public:
     }
 
     // End Class from the polling row: the memory 5 s after the course list is back.
-    std::optional<double> endTheClass()
+    // `stallMs`: the longest span the GUI thread did not wait for events,
+    // from End Class to the course list back.
+    std::optional<double> endTheClass(double &stallMs)
     {
+        GuiBusyProbe probe(app->processId());
         if (!endClass(m_toolbar, "03-end-class"))
             return std::nullopt;
+        probe.stop();
+        const std::vector<double> spans = probe.spans();
+        stallMs = spans.empty() ? 0 : *std::max_element(spans.begin(), spans.end());
         m_classEnded = Clock::now();
         QThread::msleep(5000);
         return sampleProcess(app->processId()).rssMb;
@@ -662,7 +670,8 @@ bool lectureClass(benchmark::State &state, LectureRun &run, std::size_t students
         return false;
     }
     nextStart(*lastStart);
-    const std::optional<double> classEnd = run.endTheClass();
+    double endStall = -1;
+    const std::optional<double> classEnd = run.endTheClass(endStall);
     if (!classEnd) {
         failed = "the class did not end";
         return false;
@@ -671,6 +680,8 @@ bool lectureClass(benchmark::State &state, LectureRun &run, std::size_t students
     const MemoryByKind start = run.classStartMemory();
     const MemoryByKind end = run.memoryByKind(tag + "-end");
     const std::string c = first ? "class_" : tag + "_";
+    state.counters[c + "end_stall_ms"] = endStall;
+    std::fprintf(stderr, "lecture %zu %s End Class stalled %.0f ms\n", students, cls.c_str(), endStall);
     state.counters[c + "rss_start_mb"] = run.classRssStart();
     state.counters[c + "rss_end_mb"] = *classEnd;
     state.counters[c + "rss_settled_mb"] = settled;

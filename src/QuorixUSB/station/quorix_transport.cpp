@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -66,7 +67,17 @@ namespace {
 std::atomic<uint32_t> g_quorixCommandWaitMs{QUORIX_COMMAND_WAIT_MS};
 std::atomic<uint32_t> g_quorixGen1PacingMs{QUORIX_GEN1_PACING_MS};
 std::atomic<uint32_t> g_quorixFrameTimeoutMs{QUORIX_SERIAL_FRAME_TIMEOUT_MS};
+std::atomic<uint32_t> g_quorixReadWaitMs{QUORIX_READ_TIMEOUT_MS};
 } // namespace
+
+uint32_t quorix_transport_read_wait_ms()
+{
+    return g_quorixReadWaitMs;
+}
+void quorix_transport_set_read_wait_ms(uint32_t ms)
+{
+    g_quorixReadWaitMs = ms;
+}
 
 uint32_t quorix_transport_command_wait_ms()
 {
@@ -130,6 +141,10 @@ struct QuorixTransport
     std::atomic<bool> open{false};
     std::atomic<bool> stop{false};
     std::atomic<bool> lost{false};
+    // Written once at the close, so that the serial reader leaves its wait at
+    // once instead of at the end of it: the close is the class's end, on the
+    // GUI thread.
+    int wakeFd = -1;
 
     quorix_transport_data_callback dataCallback = nullptr;
     void *dataUser = nullptr;
@@ -267,7 +282,7 @@ void hidReaderLoop(QuorixTransport *t)
     uint8_t report[QUORIX_REPORT_BYTES];
     while (!t->stop) {
         std::memset(report, 0, sizeof report);
-        const int count = t->hid->read(report, sizeof report, static_cast<int>(QUORIX_READ_TIMEOUT_MS));
+        const int count = t->hid->read(report, sizeof report, static_cast<int>(quorix_transport_read_wait_ms()));
         if (count < 0) {
             markLost(t);
             return;
@@ -340,9 +355,9 @@ void serialReaderLoop(QuorixTransport *t)
 {
     uint8_t buffer[kSerialReadChunk];
     while (!t->stop) {
-        pollfd waitFor{t->fd, POLLIN, 0};
-        const int ready = ::poll(&waitFor, 1, static_cast<int>(QUORIX_READ_TIMEOUT_MS));
-        if (ready > 0) {
+        pollfd waitFor[2] = {{t->fd, POLLIN, 0}, {t->wakeFd, POLLIN, 0}};
+        const int ready = ::poll(waitFor, t->wakeFd >= 0 ? 2 : 1, static_cast<int>(quorix_transport_read_wait_ms()));
+        if (ready > 0 && waitFor[0].revents) {
             const ssize_t count = ::read(t->fd, buffer, sizeof buffer);
             if (count == 0 || (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
                 markLost(t);
@@ -354,6 +369,8 @@ void serialReaderLoop(QuorixTransport *t)
             markLost(t);
             return;
         }
+        if (ready > 0 && waitFor[1].revents)
+            return;
         checkSerialFrameTimeout(t);
     }
 }
@@ -393,7 +410,7 @@ bool writeSerialRequest(QuorixTransport *t, const uint8_t *request, size_t lengt
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
             // The port's output buffer is full: wait for room, as long as one read.
             pollfd waitFor{t->fd, POLLOUT, 0};
-            if (::poll(&waitFor, 1, static_cast<int>(QUORIX_READ_TIMEOUT_MS)) > 0)
+            if (::poll(&waitFor, 1, static_cast<int>(quorix_transport_read_wait_ms())) > 0)
                 continue;
         }
         return false;
@@ -559,6 +576,7 @@ bool quorix_transport_open_serial(QuorixTransport *transport, const wchar_t *pat
     }
     transport->inFrame = false;
     transport->frameCount = 0;
+    transport->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     transport->reader = std::thread(serialReaderLoop, transport);
     transport->open = true;
     return true;
@@ -569,6 +587,11 @@ void quorix_transport_close(QuorixTransport *transport)
     if (!transport || !transport->open)
         return;
     transport->stop = true;
+    if (transport->wakeFd >= 0) {
+        const uint64_t one = 1;
+        if (::write(transport->wakeFd, &one, sizeof one) < 0)
+            qCDebug(qxCategory) << "the serial reader's wake failed" << errno;
+    }
     if (transport->reader.joinable()) {
         // Callbacks must not close their own transport; should one do so, the
         // thread cannot join itself and ends after the callback returns.
@@ -583,6 +606,10 @@ void quorix_transport_close(QuorixTransport *transport)
             ::tcsetattr(transport->fd, TCSANOW, &transport->savedSettings);
             ::close(transport->fd);
             transport->fd = -1;
+        }
+        if (transport->wakeFd >= 0) {
+            ::close(transport->wakeFd);
+            transport->wakeFd = -1;
         }
     } else {
         transport->hid.reset();

@@ -48,6 +48,10 @@ uint32_t quorix_transport_gen1_pacing_ms();
 void quorix_transport_set_gen1_pacing_ms(uint32_t ms);
 uint32_t quorix_transport_frame_timeout_ms();
 void quorix_transport_set_frame_timeout_ms(uint32_t ms);
+// The longest a reader thread waits for its device before it looks again;
+// a serial reader leaves its wait at once when its transport closes.
+uint32_t quorix_transport_read_wait_ms();
+void quorix_transport_set_read_wait_ms(uint32_t ms);
 
 // ---------------------------------------------------------------------------
 // Transports

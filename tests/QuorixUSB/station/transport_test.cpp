@@ -591,6 +591,42 @@ TEST_F(SerialTransportTest, VanishedPortIsLostOnce)
     EXPECT_EQ(m_recorder.lostCalls.load(), 1);
 }
 
+// The close comes at the class's end, on the GUI thread: the serial reader
+// leaves its wait for the port at once, not when the wait would have ended.
+TEST(SerialTransportClose, EndsTheReadersWaitAtOnce)
+{
+    const uint32_t savedWait = quorix_transport_read_wait_ms();
+    // Longer than the wait below for the close: a reader that sat its wait out fails it.
+    quorix_transport_set_read_wait_ms(kWaitMs + 10000);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    const std::wstring path(slave.begin(), slave.end());
+    TransportRecorder recorder;
+    QuorixTransport *transport = quorix_transport_create(QUORIX_TRANSPORT_24GHZ_SERIAL);
+    ASSERT_TRUE(quorix_transport_open_serial(transport, path.c_str(), TransportRecorder::onData, &recorder,
+                                             TransportRecorder::onLost, &recorder, TransportRecorder::onEvent,
+                                             recorder.asHandle()));
+    // One frame through first, so that the reader is surely in its wait.
+    const std::vector<uint8_t> frame = {0x02, 0x20, 0x05, 0x41, 0x01, 0x02, 0x03, 0x07, 0x0A};
+    ASSERT_EQ(::write(master, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    ASSERT_TRUE(waitUntil([&] { return recorder.unitCount() == 1; }));
+
+    std::atomic<bool> closed{false};
+    std::thread closer([&] {
+        quorix_transport_close(transport);
+        closed = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return closed.load(); })) << "the close waited out the reader's wait";
+    closer.join();
+    EXPECT_EQ(recorder.lostCalls.load(), 0);
+    quorix_transport_destroy(transport);
+    ::close(master);
+    quorix_transport_set_read_wait_ms(savedWait);
+}
+
 TEST(SerialTransportOpen, MissingPortFails)
 {
     QuorixTransport *transport = quorix_transport_create(QUORIX_TRANSPORT_24GHZ_SERIAL);

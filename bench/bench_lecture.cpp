@@ -208,14 +208,15 @@ double cpuPercent(const ProcessSample &from, const ProcessSample &to)
 
 // Watches the state of the application's GUI thread (its main thread) every
 // millisecond, on a thread of its own, until stopped: a span in which it was
-// never once back waiting for events (running, runnable or in a disk wait)
-// is as long as an input event could have waited. A GUI thread that blocks
-// on a lock looks idle here.
+// never once back waiting for events (running, runnable, in a disk wait, or
+// asleep elsewhere than in the event loop's poll: on a lock, a join) is as
+// long as an input event could have waited.
 class GuiBusyProbe
 {
 public:
     explicit GuiBusyProbe(qint64 pid)
         : m_path("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat")
+        , m_syscallPath("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/syscall")
         , m_thread([this] { run(); })
     {
     }
@@ -255,6 +256,19 @@ private:
         const auto close = line.rfind(')');
         return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
     }
+    // A sleeping thread waits for events only when it sleeps in the event
+    // loop's poll; asleep anywhere else (a lock, a thread's join, a read) it
+    // holds its events back as surely as when it runs.
+    bool waitsForEvents() const
+    {
+        std::ifstream syscall(m_syscallPath);
+        long number = -1;
+        if (!(syscall >> number))
+            return true; // not readable: taken by the state alone
+        // poll, select, epoll_wait, pselect6, ppoll, epoll_pwait (x86-64)
+        static const long kEventWaits[] = {7, 23, 232, 270, 271, 281};
+        return std::find(std::begin(kEventWaits), std::end(kEventWaits), number) != std::end(kEventWaits);
+    }
     void run()
     {
         bool busy = false;
@@ -262,7 +276,7 @@ private:
         while (!m_stop) {
             const char now = state();
             const Clock::time_point at = Clock::now();
-            if (now == 'R' || now == 'D') {
+            if (now == 'R' || now == 'D' || (now == 'S' && !waitsForEvents())) {
                 if (!busy)
                     busySince = at;
                 busy = true;
@@ -281,6 +295,7 @@ private:
         double ms;
     };
     std::string m_path;
+    std::string m_syscallPath;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::vector<Span> m_spans;

@@ -18,6 +18,15 @@ void clsRosterTable::updateGeometries()
     QTableView::updateGeometries();
 }
 
+QModelIndex clsRosterTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+    if (!moved.isValid() || !(modifiers & Qt::ControlModifier) || (action != MoveHome && action != MoveEnd))
+        return moved;
+    const QModelIndex current = currentIndex();
+    return moved.sibling(moved.row(), current.isValid() ? current.column() : 0);
+}
+
 void clsRosterTable::fitColumns()
 {
     QHeaderView *header = horizontalHeader();

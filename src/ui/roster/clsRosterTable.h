@@ -20,6 +20,10 @@ public:
 
 protected:
     void updateGeometries() override;
+    // Ctrl+Home and Ctrl+End reach the first and last row in the column the
+    // cursor is in: the roster selects rows, and a jump to the last column
+    // scrolled the names out of view.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void fitColumns();

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QMutexLocker>
 #include <QStandardItemModel>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <vector>
 
 #include "ui/roster/RosterWindowShared.h"
 #include "ui/roster/TableWidgetItem.h"
@@ -116,7 +118,6 @@ void clsRosterWindow::fillRowCells(const QList<QStandardItem *> &cells, const LM
         checkInTime = QStringLiteral("-");
     } else {
         checkInTime = QDateTime::fromMSecsSinceEpoch(e.m_checkInDate).toLocalTime().toString(QStringLiteral("h:mm AP"));
-        qCDebug(qxCategory) << "checkInTime=" << checkInTime << ", (*i).checkInDate=" << e.m_checkInDate;
     }
 
     QString access;
@@ -237,25 +238,39 @@ void clsRosterWindow::rebuildAllRows(bool lateFlag, bool accessFlag)
 // lecture held the GUI thread for tens of milliseconds at the first open.
 void clsRosterWindow::fitRowHeights()
 {
-    const int rows = m_proxyModel->rowCount();
-    const int columns = m_proxyModel->columnCount();
+    const int rows = m_model->rowCount();
+    const int columns = m_model->columnCount();
     const QFontMetrics metrics = m_table->fontMetrics();
     const int iconRoom = m_table->iconSize().width() + 2 * metrics.averageCharWidth();
+    // The rows are read from the model's own items, and a text is measured
+    // once however many rows carry it: most columns hold a handful of texts.
+    std::vector<QHash<QString, bool>> tooWide(std::size_t(std::max(columns, 0)));
     const auto mayWrap = [&](int row) {
         for (int c = 0; c < columns; ++c) {
-            const QString text = m_proxyModel->index(row, c).data(Qt::DisplayRole).toString();
-            if (metrics.horizontalAdvance(text) + iconRoom > m_table->columnWidth(c))
+            const QStandardItem *item = m_model->item(row, c);
+            if (!item)
+                continue;
+            const QString text = item->text();
+            auto known = tooWide[std::size_t(c)].constFind(text);
+            if (known == tooWide[std::size_t(c)].constEnd())
+                known = tooWide[std::size_t(c)].insert(text, metrics.horizontalAdvance(text) + iconRoom
+                                                                 > m_table->columnWidth(c));
+            if (*known)
                 return true;
         }
         return false;
     };
     bool measuredOneLine = false;
     for (int row = 0; row < rows; ++row) {
-        if (mayWrap(row)) {
-            m_table->resizeRowToContents(row);
-        } else if (!measuredOneLine) {
-            m_table->resizeRowToContents(row);
-            m_table->verticalHeader()->setDefaultSectionSize(m_table->rowHeight(row));
+        const bool wraps = mayWrap(row);
+        if (!wraps && measuredOneLine)
+            continue;
+        const int shown = m_proxyModel->mapFromSource(m_model->index(row, 0)).row();
+        if (shown < 0)
+            continue;
+        m_table->resizeRowToContents(shown);
+        if (!wraps) {
+            m_table->verticalHeader()->setDefaultSectionSize(m_table->rowHeight(shown));
             measuredOneLine = true;
         }
     }

@@ -496,6 +496,10 @@ TEST_F(RosterWindowTest, KeysMoveThroughTheRosterAndTheRowReachedShowsSelected)
         EXPECT_EQ(table->currentIndex().row(), step.row);
         EXPECT_EQ(selectedRow(), step.row);
         EXPECT_EQ(bar->value(), step.atBottom ? bar->maximum() : bar->minimum());
+        // The row is reached beside its name, which stays in view.
+        EXPECT_EQ(table->currentIndex().column(), 0);
+        EXPECT_EQ(table->horizontalScrollBar()->value(), table->horizontalScrollBar()->minimum());
+        EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(table->currentIndex())));
     }
 
     // A click selects the clicked row.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QSignalSpy>
 
 #include <chrono>
 #include <string>
@@ -77,6 +78,7 @@ TEST_F(SilentPeersCloud, ALiveChannelGoneSilentIsMadeAgainAndThePollCountsTheClo
     ASSERT_TRUE(waitForPollStart()) << "the poll start was not confirmed";
     const std::string questionId = s(toolbar->m_questions.last()->m_questionUuid);
     const std::size_t connections = rig.pusher.connectionsTaken();
+    QSignalSpy told(rig.classInfo.get(), &clsVellClassInfo::on_liveChannelDown);
 
     ASSERT_EQ(rig.pusher.goSilent(), 1u);
     for (const char *student : {"student-1", "student-2", "student-3"}) {
@@ -92,6 +94,7 @@ TEST_F(SilentPeersCloud, ALiveChannelGoneSilentIsMadeAgainAndThePollCountsTheClo
     rig.base.activities.addAnswer(questionId, "student-4", "B");
     EXPECT_EQ(testcloud::TestCloudServices::announceAnswer(rig.pusher, questionId), 1u);
     EXPECT_TRUE(waitUntil([&] { return countShown() == QStringLiteral("4"); })) << "count label: " << s(countShown());
+    EXPECT_TRUE(told.isEmpty()) << "the instructor was told of a channel that came back at once";
 }
 
 TEST_F(SilentPeersCloud, ASessionSocketWhosePongsStopIsReopened)

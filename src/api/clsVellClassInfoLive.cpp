@@ -694,6 +694,9 @@ void runConnection()
     }
     s_connectionRefused = false;
     s_connectionReached = false;
+    // A silent channel may have dropped answers already: the toolbar counts
+    // from fetched tallies until a pong or a new set-up says it is alive.
+    client->set_silence_handler(&keepToolbarFetching);
     client->connect();
     client->bind_all(makeCatchAllHandler());
 
@@ -702,7 +705,11 @@ void runConnection()
     noteUnlessReached();
     clsVellClassInfo::m_isPusherThreadRun = false;
     clsVellClassInfo::m_isWaitingForWakePong = false;
-    if (!clsVellClassInfo::m_isForceReconnect) {
+    if (client->closed_for_silence()) {
+        qCWarning(qxCategory).noquote() << "Pusher: the live channel went silent; connecting again";
+        keepToolbarFetching();
+        clsVellClassInfo::m_isForceReconnect = false;
+    } else if (!clsVellClassInfo::m_isForceReconnect) {
         client->disconnect();
     } else {
         qCDebug(qxCategory).noquote() << "Pusher: skipping client->disconnect() due to force reconnect (system wake)";

@@ -114,6 +114,7 @@ clsVellCourseSession::clsVellCourseSession(IToolbarEventSink *toolbar, QString u
     , m_webSocket(QString(), QWebSocketProtocol::Version13, nullptr)
     , m_heartbeatTimer(this)
     , m_socketOpenTimer(this)
+    , m_pongDeadlineTimer(this)
 {
     registerSignalTypes();
 
@@ -142,6 +143,8 @@ clsVellCourseSession::clsVellCourseSession(IToolbarEventSink *toolbar, QString u
     m_networkRequestTimer.setInterval(NETWORK_REQUEST_TIMEOUT_MS);
     m_socketOpenTimer.setInterval(SOCKET_OPEN_TIMEOUT_MS);
     m_socketOpenTimer.setSingleShot(true);
+    m_pongDeadlineTimer.setInterval(PONG_DEADLINE_MS);
+    m_pongDeadlineTimer.setSingleShot(true);
 
     // A session message is a small document: one past a document's bound
     // closes the socket, which is then a lost one, before it is held whole.
@@ -167,6 +170,7 @@ clsVellCourseSession::clsVellCourseSession(IToolbarEventSink *toolbar, QString u
     connect(&m_networkRequestTimer, &QTimer::timeout, this, &clsVellCourseSession::handleNetworkRequestTimedout);
     connect(&m_heartbeatTimer, &QTimer::timeout, this, &clsVellCourseSession::handleHeartbeat);
     connect(&m_socketOpenTimer, &QTimer::timeout, this, &clsVellCourseSession::handleSocketOpenTimedout);
+    connect(&m_pongDeadlineTimer, &QTimer::timeout, this, &clsVellCourseSession::handlePongDeadlinePassed);
     connect(this, &clsVellCourseSession::on_sessionStartStop, this, &clsVellCourseSession::handleStartStopSession);
     connect(&m_otherNetworkManager, &QNetworkAccessManager::finished, this,
             &clsVellCourseSession::handleOtherNetworkRequestCompletion);
@@ -228,6 +232,7 @@ clsVellCourseSession::~clsVellCourseSession()
     }
     m_heartbeatTimer.stop();
     m_socketOpenTimer.stop();
+    m_pongDeadlineTimer.stop();
     m_webSocket.disconnect(this);
     m_networkManager.disconnect(this);
     m_otherNetworkManager.disconnect(this);

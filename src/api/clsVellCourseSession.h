@@ -91,6 +91,9 @@ public:
     static constexpr int QUESTION_CLOSE_TIMEOUT_MS = 30000;
     static constexpr int QUIZ_STOP_TIMEOUT_MS = 30000;
     static constexpr int HEARTBEAT_INTERVAL_MS = 30000;
+    // A ping still unanswered this long, with none of the pings after it
+    // answered either, means the socket's path is gone: it is closed as lost.
+    static constexpr int PONG_DEADLINE_MS = 2 * HEARTBEAT_INTERVAL_MS;
     static constexpr int NETWORK_REQUEST_TIMEOUT_MS = 30000;
     // Transfer time-out of every request that has no timer of its own, so no
     // reply is awaited forever; it ends in the request's failure path.
@@ -282,6 +285,7 @@ public:
     // ---- Test seams: shorter intervals.
     void setNetworkRequestTimeout(int ms) { m_networkRequestTimer.setInterval(ms); }
     void setHeartbeatInterval(int ms) { m_heartbeatTimer.setInterval(ms); }
+    void setPongDeadline(int ms) { m_pongDeadlineTimer.setInterval(ms); }
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
     void setSocketOpenTimeout(int ms) { m_socketOpenTimer.setInterval(ms); }
     void setResumeRestoreDelay(int ms) { m_resumeRestoreDelayMs = ms; }
@@ -649,6 +653,9 @@ private:
     // An opening handshake still unanswered after SOCKET_OPEN_TIMEOUT_MS
     // fails as a socket error, so the toolbar reopens as after any other.
     void handleSocketOpenTimedout();
+    // Pongs stopped for PONG_DEADLINE_MS: a socket error, then the
+    // disconnection, so the toolbar reopens as after any other loss.
+    void handlePongDeadlinePassed();
 
     // ---- Vote collection (clsVellCourseSessionVotes.cpp).
     // One loop's own state: its thread, stop flag and the object through
@@ -743,6 +750,7 @@ private:
     BoundedNetworkAccessManager m_networkManager;
     QTimer m_heartbeatTimer;
     QTimer m_socketOpenTimer;
+    QTimer m_pongDeadlineTimer;
     int m_socketErrorCount = 0;
     bool m_socketRefusedByTheCloud = false;
     BoundedNetworkAccessManager m_otherNetworkManager;

@@ -198,6 +198,7 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
 {
     qCDebug(qxCategory).noquote() << "handleEndClassUnifiedSession" << m_classSessionId;
     m_heartbeatTimer.stop();
+    m_pongDeadlineTimer.stop();
 
     m_isEndFromResumeDialog = bFromResumeDialog;
     if (bFromResumeDialog)

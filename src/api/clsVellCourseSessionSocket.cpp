@@ -162,6 +162,7 @@ void clsVellCourseSession::onHandleSocketDisconnected()
                                   << "socket disconnected, state=" << m_sessionState.load()
                                   << "error count:" << m_socketErrorCount;
     m_socketOpenTimer.stop();
+    m_pongDeadlineTimer.stop();
     m_sessionState.store(0);
     QPointer<clsVellCourseSession> self(this);
     emit on_sessionStartStop(0);
@@ -249,6 +250,7 @@ void clsVellCourseSession::handleHeartbeat()
         qCCritical(qxCategory).noquote() << "handleHeartbeat"
                                          << "invalid session socket";
         m_heartbeatTimer.stop();
+        m_pongDeadlineTimer.stop();
         return;
     }
     const quint32 sequence = ++g_pingSequence;
@@ -260,16 +262,34 @@ void clsVellCourseSession::handleHeartbeat()
     qCDebug(qxCategory).noquote() << "handleHeartbeat"
                                   << "ping" << sequence << " currentSecsSinceEpoch()=" << secsSinceEpoch();
     m_webSocket.ping(QString::asprintf("#%u", sequence).toLatin1());
+    // Measured from the oldest ping still unanswered.
+    if (!m_pongDeadlineTimer.isActive())
+        m_pongDeadlineTimer.start();
+}
+
+void clsVellCourseSession::handlePongDeadlinePassed()
+{
+    if (!m_webSocket.isValid())
+        return;
+    qCCritical(qxCategory).noquote() << "handlePongDeadlinePassed"
+                                     << "no pong for" << m_pongDeadlineTimer.interval()
+                                     << "ms; the session socket is lost";
+    QPointer<clsVellCourseSession> self(this);
+    handleSocketErrorCommon("handlePongDeadlinePassed", QAbstractSocket::SocketTimeoutError);
+    if (!self)
+        return;
+    m_webSocket.abort();
 }
 
 void clsVellCourseSession::handleSocketPingResponse(quint64 elapsedTime, const QByteArray &payload)
 {
     ++m_pongCount;
     ++m_pongsSinceLastPing;
+    m_pongDeadlineTimer.stop();
     qCDebug(qxCategory).noquote() << "handleSocketPingResponse"
                                   << "ping response " << elapsedTime << VCM::FilterOutSecurityInfo(payload)
                                   << m_pongCount << " currentSecsSinceEpoch()=" << secsSinceEpoch();
-    // Only reported: a slow pong never closes or reopens the socket.
+    // Only reported: a pong that comes, however slow, keeps the socket.
     if (elapsedTime > PONG_WARNING_THRESHOLD_MS)
         qCCritical(qxCategory).noquote() << "handleSocketPingResponse"
                                          << "socket ping response exceeds" << PONG_WARNING_THRESHOLD_MS << ":"
@@ -283,6 +303,8 @@ void clsVellCourseSession::handleRestartHeartbeatTimer()
                                       << "restart";
         m_heartbeatTimer.stop();
         m_heartbeatTimer.start();
+        // A ping sent before the sleep is no measure of the socket now.
+        m_pongDeadlineTimer.stop();
     } else {
         qCDebug(qxCategory).noquote() << "handleRestartHeartbeatTimer"
                                       << "inactive";

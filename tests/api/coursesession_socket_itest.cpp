@@ -105,9 +105,11 @@ protected:
 
     // Opens the socket of a new session and waits for its connection.
     clsVellCourseSession *connectedSession(std::unique_ptr<SessionSignals> &spies, bool attendance = false,
-                                           bool eventCourse = false, int heartbeatMs = kLongHeartbeatMs)
+                                           bool eventCourse = false, int heartbeatMs = kLongHeartbeatMs,
+                                           int pongDeadlineMs = clsVellCourseSession::PONG_DEADLINE_MS)
     {
         clsVellCourseSession *session = newSession(attendance, eventCourse);
+        session->setPongDeadline(pongDeadlineMs);
         session->setHeartbeatInterval(heartbeatMs);
         spies = std::make_unique<SessionSignals>(session);
         session->attemptReopenSocket();
@@ -354,20 +356,20 @@ TEST_F(CourseSessionSocketTest, ConnectionFollowUpByKindOfCourse)
 // ---------------------------------------------------------------------------
 // Heartbeat and pongs
 
-TEST_F(CourseSessionSocketTest, WithheldPongsAreOnlyReportedAsBlindPings)
+TEST_F(CourseSessionSocketTest, PongsWithheldWithinTheDeadlineAreOnlyReportedAsBlindPings)
 {
     ASSERT_TRUE(startRig(false));
     sessionSocket.withholdPongs();
     LogCapture log;
     std::unique_ptr<SessionSignals> spies;
-    clsVellCourseSession *session = connectedSession(spies, false, false, kShortHeartbeatMs);
+    clsVellCourseSession *session = connectedSession(spies, false, false, kShortHeartbeatMs, kLongHeartbeatMs);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return sessionSocket.pingCount() >= 3; }, kWaitMs));
     // Every ping after the first follows no pong; the first never warns.
     const qint64 sent = session->pingCount();
     EXPECT_EQ(countLines(log, QStringLiteral("blind ping (no previous response)")), int(sent - 1));
     EXPECT_EQ(session->pongCount(), 0);
-    // Missing pongs neither close nor reopen the socket.
+    // Within the deadline missing pongs neither close nor reopen the socket.
     EXPECT_EQ(session->sessionState(), 1);
     EXPECT_EQ(spies->startStopValues(), QList<int>{1});
     EXPECT_EQ(handshakes().size(), 1u);
@@ -385,6 +387,42 @@ TEST_F(CourseSessionSocketTest, WithheldPongsAreOnlyReportedAsBlindPings)
     ASSERT_GE(payloads.size(), 2u);
     for (std::size_t i = 1; i < payloads.size(); ++i)
         EXPECT_EQ(std::stoul(payloads[i].substr(1)), std::stoul(payloads[i - 1].substr(1)) + 1);
+}
+
+// Pongs that stop for the deadline (the path gone without a word) lose the
+// socket as an error does, so the toolbar reopens it; pongs that come keep
+// it over many deadlines.
+TEST_F(CourseSessionSocketTest, PongsStoppedForTheDeadlineLoseTheSocketAsASocketError)
+{
+    constexpr int kDeadlineMs = 1500;
+    ASSERT_TRUE(startRig(false));
+    for (const bool withheld : {true, false}) {
+        SCOPED_TRACE(withheld ? "pongs withheld" : "pongs answered");
+        if (withheld)
+            sessionSocket.withholdPongs();
+        else
+            sessionSocket.answerPings();
+        LogCapture log(LogCapture::Typed);
+        std::unique_ptr<SessionSignals> spies;
+        clsVellCourseSession *session = connectedSession(spies, false, false, kShortHeartbeatMs, kDeadlineMs);
+        ASSERT_FALSE(HasFailure());
+        if (withheld) {
+            ASSERT_TRUE(spies->waitForStartStop(0)) << "the silent socket was kept";
+            EXPECT_EQ(spies->startStopValues(), (QList<int>{1, 0}));
+            EXPECT_GE(spies->disconnectError.count(), 1) << "the toolbar reopens only after an error";
+            EXPECT_TRUE(log.anyContains(
+                QStringLiteral("critical handlePongDeadlinePassed no pong for %1 ms").arg(kDeadlineMs)));
+            EXPECT_TRUE(rig.toolbar->waitForCalls(QStringLiteral("setNetworkErrorDuringPolling"), 1, kWaitMs));
+        } else {
+            // Several deadlines pass, each ping answered.
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return session->pongCount() * kShortHeartbeatMs >= 2 * kDeadlineMs; }, kWaitMs));
+            EXPECT_EQ(spies->startStopValues(), QList<int>{1});
+            EXPECT_EQ(spies->disconnectError.count(), 0);
+            EXPECT_EQ(session->sessionState(), 1);
+        }
+        dispose(session);
+    }
 }
 
 // A slow pong is reported above 800 ms and nowhere else; the socket stays.

@@ -99,6 +99,7 @@ client<Stream>::client(boost::asio::io_context &ios, const std::string &app_key,
     : basic_client(app_key, cluster, settings.domain.toStdString())
     , m_ios(ios)
     , m_resolver(ios)
+    , m_activity_timer(ios)
     , m_port(settings.port)
     , m_connect_address(settings.connectAddress.toStdString())
 {
@@ -144,6 +145,7 @@ void client<Stream>::connect()
         handshake_tls();
     handshake_websocket();
     qCDebug(qxCategory).noquote() << "Pusher: connect: connected to" << qs(m_host);
+    note_activity();
     read_impl();
 }
 
@@ -271,12 +273,81 @@ template <class Stream>
 void client<Stream>::on_read(const boost::system::error_code &ec)
 {
     // A read error or the peer's close (any code) ends the loop.
-    if (ec)
+    if (ec) {
+        stop_activity_timer();
         return;
+    }
     const auto bytes = m_buffer.cdata();
     dispatch_message(static_cast<const char *>(bytes.data()), bytes.size());
     m_buffer.consume(m_buffer.size());
+    // Measured from here: time the handlers took is no silence of the peer.
+    note_activity();
     read_impl();
+}
+
+template <class Stream>
+void client<Stream>::note_activity()
+{
+    m_awaiting_pong = false;
+    arm_activity_timer(activity_deadline());
+}
+
+template <class Stream>
+void client<Stream>::arm_activity_timer(std::chrono::milliseconds wait)
+{
+    const std::uint64_t arm = ++m_activity_arm;
+    m_activity_timer.expires_after(wait);
+    std::weak_ptr<char> alive = m_alive;
+    m_activity_timer.async_wait([this, alive, arm](const boost::system::error_code &ec) {
+        if (!ec && !alive.expired() && arm == m_activity_arm)
+            on_activity_deadline();
+    });
+}
+
+template <class Stream>
+void client<Stream>::stop_activity_timer()
+{
+    ++m_activity_arm;
+    m_activity_timer.cancel();
+}
+
+// A path that died without a word passes no bytes either way: the protocol's
+// ping finds it, and a connection that stays silent after it is given up.
+template <class Stream>
+void client<Stream>::on_activity_deadline()
+{
+    if (m_awaiting_pong) {
+        qCWarning(qxCategory).noquote() << "Pusher: nothing came within" << pong_timeout().count()
+                                        << "ms of the ping; closing the connection to" << qs(m_host);
+        close_for_silence();
+        return;
+    }
+    qCDebug(qxCategory).noquote() << "Pusher: nothing received for" << activity_deadline().count()
+                                  << "ms; sending a ping";
+    m_awaiting_pong = true;
+    arm_activity_timer(pong_timeout());
+    if (m_silence_handler)
+        m_silence_handler();
+    try {
+        ping();
+    } catch (const boost::system::system_error &e) {
+        qCWarning(qxCategory).noquote() << "Pusher: the ping failed:" << qs(e.code().message())
+                                        << "; closing the connection";
+        close_for_silence();
+    }
+}
+
+// No close handshake: a peer that answers nothing would only hold it up.
+// Closing the socket ends the pending read, and with it the read loop.
+template <class Stream>
+void client<Stream>::close_for_silence()
+{
+    m_closed_for_silence = true;
+    stop_activity_timer();
+    auto &socket = boost::beast::get_lowest_layer(*m_stream).socket();
+    boost::system::error_code ec;
+    socket.shutdown(tcp::socket::shutdown_both, ec);
+    boost::beast::get_lowest_layer(*m_stream).close();
 }
 
 template <class Stream>
@@ -312,6 +383,9 @@ void client<Stream>::disconnect()
 {
     qCDebug(qxCategory).noquote() << "Pusher: disconnect: host=" + qs(m_host);
     m_resolver.cancel();
+    stop_activity_timer();
+    if (m_closed_for_silence)
+        return;
     boost::system::error_code ec;
     auto &socket = boost::beast::get_lowest_layer(*m_stream).socket();
     std::optional<close_watchdog> watchdog;

@@ -10,6 +10,7 @@
 #include <boost/signals2/connection.hpp>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ namespace pusher {
 // websocket handshakes) and for the close handshake of disconnect, as the
 // system's network time-out.
 constexpr std::chrono::milliseconds HANDSHAKE_TIMEOUT = std::chrono::seconds(30);
+// Silence the client allows before it pings; the server's activity_timeout,
+// when it announces a smaller one, is used instead.
+constexpr std::chrono::milliseconds ACTIVITY_TIMEOUT = std::chrono::seconds(120);
+// Wait for any message after that ping before the connection counts as dead.
+constexpr std::chrono::milliseconds PONG_TIMEOUT = std::chrono::seconds(30);
 
 namespace detail {
 namespace client {
@@ -83,6 +89,20 @@ public:
     // a time-out; shared by every client (tests shorten it).
     static void set_handshake_timeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds handshake_timeout();
+    // The client's own activity time-out and the pong time-out; shared by
+    // every client (tests shorten them).
+    static void set_activity_timeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds activity_timeout();
+    static void set_pong_timeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds pong_timeout();
+
+    // Called on the I/O thread when the activity time-out passes with
+    // nothing received, just before the ping goes.
+    void set_silence_handler(std::function<void()> handler) { m_silence_handler = std::move(handler); }
+    // The read loop ended because nothing came within the pong time-out
+    // after a ping: the client closed the connection itself, and disconnect
+    // has nothing left to close.
+    bool closed_for_silence() const { return m_closed_for_silence; }
 
     // Adds a handler that receives every event after both dispatchers.
     boost::signals2::connection bind_all(const handler &h);
@@ -101,6 +121,9 @@ protected:
     // The channel's dispatcher; inserted tells whether the channel is new.
     detail::client::signal_filter &channel_dispatcher(const std::string &channel, bool &inserted);
     void connect_dispatchers();
+    // The silence allowed before a ping: the smaller of the client's own
+    // activity time-out and the one the server announced.
+    std::chrono::milliseconds activity_deadline() const;
 
     std::string m_host;
     std::string m_target;
@@ -108,8 +131,12 @@ protected:
     detail::client::signal_filter m_channel_filter;
     std::map<std::string, std::unique_ptr<detail::client::signal_filter>> m_channel_event_filters;
     detail::client::signal_filter m_event_filter;
+    std::function<void()> m_silence_handler;
+    bool m_closed_for_silence = false;
 
 private:
+    // From "pusher:connection_established"; zero until announced.
+    std::chrono::milliseconds m_server_activity_timeout{0};
     event m_event; // reused for every message: handlers get it by reference
     bool m_dispatchers_connected = false;
 };

@@ -10,6 +10,7 @@
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/ssl/error.hpp>
 #include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
@@ -66,12 +67,21 @@ private:
     void read_impl();
     void on_read(const boost::system::error_code &ec);
     void write_text(const std::string &text);
+    // The activity watch: something came, so the silence is measured anew.
+    void note_activity();
+    void arm_activity_timer(std::chrono::milliseconds wait);
+    void on_activity_deadline();
+    void stop_activity_timer();
+    void close_for_silence();
 
     boost::asio::io_context &m_ios;
     std::optional<boost::asio::ssl::context> m_tls_context; // outlives the stream
     std::unique_ptr<websocket_stream> m_stream;
     tcp::resolver m_resolver;
     boost::beast::flat_buffer m_buffer;
+    boost::asio::steady_timer m_activity_timer;
+    std::uint64_t m_activity_arm = 0; // a wait of an older arming finds it changed
+    bool m_awaiting_pong = false;
     std::uint16_t m_port;
     std::string m_connect_address;
     // Read completions that arrive after the client is gone find this expired.

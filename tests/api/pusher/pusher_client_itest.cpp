@@ -16,6 +16,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -388,6 +389,86 @@ TEST_F(PusherClient, LoopEndsQuietlyWhenTheServiceCloses)
         EXPECT_TRUE(run.calls().empty());
         EXPECT_THROW(run.client->disconnect(), boost::system::system_error) << "the connection is gone";
     }
+}
+
+// A peer that announces the connection and then sends nothing: the client
+// pings after the activity time-out, the smaller of the server's announced
+// one and its own; with nothing after the ping within the pong time-out it
+// closes the connection itself, without a close handshake nobody would answer.
+class PusherClientSilence : public PusherClient
+{
+protected:
+    void TearDown() override
+    {
+        pusher::basic_client::set_activity_timeout(pusher::ACTIVITY_TIMEOUT);
+        pusher::basic_client::set_pong_timeout(pusher::PONG_TIMEOUT);
+    }
+
+    static std::string established(int activityTimeoutSeconds)
+    {
+        return R"({"event":"pusher:connection_established","data":"{\"socket_id\":\"1.2\",\"activity_timeout\":)"
+               + std::to_string(activityTimeoutSeconds) + R"(}"})";
+    }
+};
+
+TEST_F(PusherClientSilence, ASilentPeerIsPingedAfterTheActivityTimeoutAndLeftAfterThePongTimeout)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char *name;
+        int serverSeconds;
+        std::chrono::milliseconds own;
+    };
+    // Either time-out left alone would outlast the hang bound.
+    const Case cases[] = {
+        {"the client's own time-out is the smaller", 120, 300ms},
+        {"the server's announced time-out is the smaller", 1, pusher::ACTIVITY_TIMEOUT},
+    };
+    pusher::basic_client::set_pong_timeout(300ms);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pusher::basic_client::set_activity_timeout(c.own);
+        Peer silent;
+        ASSERT_TRUE(silent.cloud.start());
+        ClientRun run(silent.settings(false));
+        std::atomic<int> silences{0};
+        run.client->set_silence_handler([&silences] { ++silences; });
+        run.connectAndRun();
+        const auto socket = silent.socket();
+        ASSERT_TRUE(socket);
+        socket->sendText(established(c.serverSeconds));
+
+        ASSERT_TRUE(silent.waitForFrames(1)) << "no ping";
+        EXPECT_EQ(silent.frames(), std::vector<std::string>{pusher::PING_FRAME});
+        EXPECT_TRUE(run.loopEnded()) << "the silent connection was kept";
+        EXPECT_TRUE(run.client->closed_for_silence());
+        EXPECT_EQ(silences.load(), 1);
+        EXPECT_NO_THROW(run.client->disconnect());
+        EXPECT_TRUE(silent.waitForGone());
+        EXPECT_TRUE(silent.closes().empty()) << "a close frame went to a peer that answers nothing";
+    }
+}
+
+TEST_F(PusherClientSilence, AnyMessageAfterThePingKeepsTheConnection)
+{
+    using namespace std::chrono_literals;
+    pusher::basic_client::set_activity_timeout(200ms);
+    pusher::basic_client::set_pong_timeout(2s);
+    ClientRun run(peer.settings(false));
+    run.connectAndRun();
+    const auto socket = peer.socket();
+    ASSERT_TRUE(socket);
+    socket->sendText(established(120));
+    ASSERT_TRUE(peer.waitForFrames(1));
+    // An application event answers as well as a pong does.
+    socket->sendText(R"({"event":"answer","channel":"private-c1","data":"{}"})");
+    ASSERT_TRUE(peer.waitForFrames(2)) << "no ping after the next silence";
+    socket->sendText(R"({"event":"pusher:pong","data":{}})");
+    ASSERT_TRUE(peer.waitForFrames(3)) << "no ping after the next silence";
+    run.onIo([&] { EXPECT_FALSE(run.client->closed_for_silence()); });
+    EXPECT_EQ(peer.frames(), std::vector<std::string>(3, pusher::PING_FRAME));
+    EXPECT_TRUE(run.waitForCall("all private-c1|answer|{}"));
 }
 
 TEST_F(PusherClient, DisconnectSendsNormalCloseWithoutReasonAndDestructionSendsNothing)

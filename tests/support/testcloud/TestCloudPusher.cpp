@@ -185,6 +185,7 @@ struct TestCloudPusher::State
         std::weak_ptr<TestCloudWebSocket> socket;
         std::string socketId;
         std::vector<std::string> channels;
+        bool silent = false;
     };
 
     const Options options;
@@ -210,14 +211,15 @@ struct TestCloudPusher::State
         return std::to_string(part(random)) + "." + std::to_string(part(random));
     }
 
-    // Open sockets whose connection passes the filter; caller holds the mutex.
+    // Open sockets whose connection passes the filter, silent ones left out
+    // unless asked for; caller holds the mutex.
     template <class Filter>
-    std::vector<std::shared_ptr<TestCloudWebSocket>> sockets(Filter filter) const
+    std::vector<std::shared_ptr<TestCloudWebSocket>> sockets(Filter filter, bool withSilent = false) const
     {
         std::vector<std::shared_ptr<TestCloudWebSocket>> out;
         for (const std::uint64_t id : order) {
             const auto it = connections.find(id);
-            if (it == connections.end() || !filter(it->second))
+            if (it == connections.end() || (it->second.silent && !withSilent) || !filter(it->second))
                 continue;
             if (auto socket = it->second.socket.lock(); socket && socket->isOpen())
                 out.push_back(std::move(socket));
@@ -302,6 +304,9 @@ void TestCloudPusher::State::message(TestCloudWebSocket &socket, const std::stri
 {
     {
         std::lock_guard lock(mutex);
+        // Read just before the connection went silent: it is never answered.
+        if (const auto it = connections.find(socket.connectionId()); it != connections.end() && it->second.silent)
+            return;
         frames.push_back(payload);
     }
     changed.notify_all();
@@ -587,7 +592,7 @@ std::string TestCloudPusher::authFor(const std::string &socketId, const std::str
 std::size_t TestCloudPusher::connectedClients() const
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->sockets([](const State::Connection &) { return true; }).size();
+    return m_state->sockets([](const State::Connection &) { return true; }, true).size();
 }
 
 std::size_t TestCloudPusher::connectionsTaken() const
@@ -626,6 +631,8 @@ bool TestCloudPusher::waitForSubscription(const std::string &channel, std::chron
     return s.waitFor(
         [&s, &channel] {
             for (const auto &entry : s.connections) {
+                if (entry.second.silent)
+                    continue;
                 const auto &channels = entry.second.channels;
                 if (std::find(channels.begin(), channels.end(), channel) != channels.end())
                     return true;
@@ -674,6 +681,20 @@ void TestCloudPusher::withholdPongs(bool withhold)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->withholdPongs = withhold;
+}
+
+std::size_t TestCloudPusher::goSilent()
+{
+    std::vector<std::shared_ptr<TestCloudWebSocket>> targets;
+    {
+        std::lock_guard lock(m_state->mutex);
+        targets = m_state->sockets([](const State::Connection &) { return true; });
+        for (auto &entry : m_state->connections)
+            entry.second.silent = true;
+    }
+    for (const auto &socket : targets)
+        socket->setReadMode(TestCloudWebSocket::ReadMode::Hold);
+    return targets.size();
 }
 
 std::size_t TestCloudPusher::closeClients(std::uint16_t code, const std::string &reason)

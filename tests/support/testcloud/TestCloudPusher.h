@@ -58,12 +58,13 @@ public:
     std::string authFor(const std::string &socketId, const std::string &channel) const;
 
     // ---- Connections
-    std::size_t connectedClients() const;
+    std::size_t connectedClients() const;       // silent ones included
     std::size_t connectionsTaken() const;       // handshakes taken since install
     std::vector<std::string> socketIds() const; // of every connection taken, in order
     bool waitForConnections(std::size_t taken, std::chrono::milliseconds timeout = TestCloud::DEFAULT_WAIT) const;
     // Channels the open connections subscribed (auth checked), in subscription order.
     std::vector<std::string> subscribedChannels() const;
+    // On a connection that has not gone silent.
     bool waitForSubscription(const std::string &channel,
                              std::chrono::milliseconds timeout = TestCloud::DEFAULT_WAIT) const;
     // Every text frame the clients sent, in arrival order.
@@ -80,6 +81,11 @@ public:
 
     // ---- Faults
     void withholdPongs(bool withhold); // no "pusher:pong" for "pusher:ping"
+    // Every open connection goes silent, as behind a path that died without
+    // a word: its TCP connection stays open, nothing more is read from it
+    // and nothing sent to it (events, pongs, closes). Later connections are
+    // served as usual. Returns the connections it reached.
+    std::size_t goSilent();
     std::size_t closeClients(std::uint16_t code = 4200, const std::string &reason = {});
     std::size_t dropClients();
     // The next `count` authorisation requests are refused (403, no "auth").

@@ -23,6 +23,11 @@
 // check in to the class's attendance once it opens, evenly within MS
 // milliseconds (0: all at once); two pre-authored quizzes wait
 // in the course; the reactions' pictures and the word clouds come from here.
+//
+// Faults set by hand while the application runs, by a POST without a body:
+//   <url>/testcloud/live-channel/go-silent  every open live-channel connection
+//       goes silent (stays open, reads and sends nothing), as behind a path
+//       that died without a word; the answer tells how many it reached.
 
 #include "support/ToolProgram.h"
 #include "support/testcloud/TestCloud.h"
@@ -156,6 +161,11 @@ int main(int argc, char **argv)
     services.install(cloud);
     testcloud::TestCloudPusher &pusher = services.pusher;
     testcloud::TestCloudLogCollection &logCollection = services.logCollection;
+    cloud.addRoute("POST", "/testcloud/live-channel/go-silent", [&pusher](const testcloud::TestCloudRequest &) {
+        const std::size_t reached = pusher.goSilent();
+        std::fprintf(stderr, "quorix-testcloud: %zu live-channel connection(s) went silent\n", reached);
+        return testcloud::TestCloudReply::json(200, "{\"silent\":" + std::to_string(reached) + "}");
+    });
 
     if (!cloud.start(options.port, options.tlsPort)) {
         std::fprintf(stderr, "quorix-testcloud: %s\n", cloud.lastError().c_str());

@@ -1,5 +1,7 @@
 #include "ui/toolbar/ToolbarLiveEventCounters.h"
 
+#include <utility>
+
 #include "util/qxlog.h"
 
 ToolbarLiveEventCounters::ToolbarLiveEventCounters(bool pusherErrorAtStart)
@@ -56,7 +58,7 @@ int ToolbarLiveEventCounters::getAnswerEventCount(bool &networkErrorDuringPollin
     const bool quizzing = this->isQuizzing();
     std::lock_guard<std::mutex> lock(m_answerEventMutex);
     networkErrorDuringPolling = m_networkErrorDuringPolling;
-    pusherError = m_pusherError;
+    pusherError = m_pusherError || std::exchange(m_fetchOwedSinceChannelBack, false);
     isQuizzing = quizzing;
     questionId.clear();
     if (quizzing) {
@@ -91,7 +93,12 @@ void ToolbarLiveEventCounters::setPusherError()
 
 void ToolbarLiveEventCounters::clearPusherError()
 {
-    storeFlag(m_pusherError, false);
+    std::lock_guard<std::mutex> lock(m_answerEventMutex);
+    // An answer that reached the cloud after the last fetch and before the
+    // channel was subscribed again is announced to nobody: one more fetch
+    // takes it.
+    m_fetchOwedSinceChannelBack = m_fetchOwedSinceChannelBack || m_pusherError;
+    m_pusherError = false;
 }
 
 void ToolbarLiveEventCounters::incrementParticipantJoinedEventCount()

@@ -38,7 +38,9 @@ public:
     void decrementAnswerEventCount();
     // Zero count; the question ids stay.
     void resetAnswerEventCount();
-    // The count; questionId is the oldest waiting id while quizzing, else empty.
+    // The count; questionId is the oldest waiting id while quizzing, else
+    // empty. pusherError also reads true once after the live channel came
+    // back (cleared), for the fetch that takes what it missed meanwhile.
     int getAnswerEventCount(bool &networkErrorDuringPolling, bool &pusherError, bool &isQuizzing, QString &questionId);
 
     void setNetworkErrorDuringPolling();
@@ -74,6 +76,8 @@ private:
     QStringList m_answerEventQuestionIdQueue;
     bool m_networkErrorDuringPolling = false;
     bool m_pusherError;
+    // Read once as a live-channel error after the channel came back.
+    bool m_fetchOwedSinceChannelBack = false;
 
     std::mutex m_participantJoinedEventMutex;
     int m_participantJoinedEventCount = 0;

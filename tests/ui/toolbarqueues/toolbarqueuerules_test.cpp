@@ -166,7 +166,14 @@ TEST(ToolbarLiveEventCounters, ResetKeepsQuestionIdsAndFlagsFollowTheirSetters)
     EXPECT_EQ(counters.getAnswerEventCount(network, pusher, quizzing, questionId), 0);
     EXPECT_EQ(questionId, "A");
     EXPECT_TRUE(network);
+    // The channel back asks one more fetch, for what reached the cloud
+    // between the last fetch and the subscription; then none.
+    EXPECT_TRUE(pusher);
+    counters.getAnswerEventCount(network, pusher, quizzing, questionId);
     EXPECT_FALSE(pusher);
+    counters.clearPusherError();
+    counters.getAnswerEventCount(network, pusher, quizzing, questionId);
+    EXPECT_FALSE(pusher) << "a channel that never went down owes no fetch";
     // The same id is still waiting, so it is not counted again.
     counters.incrementAnswerEventCount(QStringLiteral("A"));
     EXPECT_EQ(counters.getAnswerEventCount(network, pusher, quizzing, questionId), 0);

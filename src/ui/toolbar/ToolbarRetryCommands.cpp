@@ -177,7 +177,7 @@ void ToolbarRetryCommands::deassertDialog(clsPollingQuestionWorker *worker)
 
 void ToolbarRetryCommands::passToWorkers(const char *slot)
 {
-    // A copy: a worker's gate is used while the list may change under it.
+    // Over a copy: a gate found closed leaves the list as it goes.
     const std::vector<Gate> wired = m_wired;
     for (const Gate &gate : wired) {
         bool gone = false;

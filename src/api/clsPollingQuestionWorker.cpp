@@ -238,6 +238,7 @@ clsScreenShotQueue *W::getScreenShotQueue()
 void W::setScreenShotQueue(clsScreenShotQueue *screenShotQueue)
 {
     m_screenShotQueue = screenShotQueue;
+    m_screenShotGate = screenShotQueue ? screenShotQueue->gate() : nullptr;
 }
 
 clsVellConnectionManager *W::getConnectionManager()
@@ -385,10 +386,7 @@ int W::connectionState() const
 
 int W::queuedScreenShotCount() const
 {
-    if (!m_screenShotQueue)
-        return 0;
-    QMutexLocker locker(&m_screenShotQueue->m_mutex);
-    return static_cast<int>(m_screenShotQueue->m_queue.size());
+    return m_screenShotGate ? m_screenShotGate->count() : 0;
 }
 
 void W::failTask()

@@ -19,13 +19,12 @@
 #include <utility>
 
 #include "api/clsQuestionV8.h"
+#include "util/clsScreenShotQueue.h"
 #include "util/clsThreadHandOff.h"
 
 class QNetworkAccessManager;
 class QNetworkRequest;
 class QTimer;
-class clsScreenShotQueue;
-class clsUPixmap;
 class clsVellConnectionManager;
 
 // Creates one poll question in the cloud for the running class session: waits
@@ -348,7 +347,10 @@ protected:
     bool m_anonymous = false;
     bool m_confidenceRating = false;
     QString m_imageId;
-    clsScreenShotQueue *m_screenShotQueue = nullptr;         // not owned
+    clsScreenShotQueue *m_screenShotQueue = nullptr; // not owned
+    // The toolbar may delete its queue at any moment of the task: the
+    // worker's thread reaches it only through its gate.
+    std::shared_ptr<clsScreenShotQueue::Gate> m_screenShotGate;
     clsVellConnectionManager *m_connectionManager = nullptr; // not owned
     QObject *m_courseSession = nullptr;                      // not owned
     bool m_taskSucceeded = false;

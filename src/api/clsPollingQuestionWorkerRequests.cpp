@@ -366,7 +366,7 @@ bool W::takeScreenShotJpeg(const char *function, void (W::*again)())
         return false;
     }
 
-    const clsUPixmap pixmap = m_screenShotQueue ? m_screenShotQueue->deQueue() : clsUPixmap();
+    const clsUPixmap pixmap = m_screenShotGate ? m_screenShotGate->deQueue() : clsUPixmap();
     if (bLogFileOn)
         dumpCapturedQuestionScreen(pixmap, m_questionNumber);
     if (pixmap.isNull()) {

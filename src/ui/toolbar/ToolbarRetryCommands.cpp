@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QWidget>
 
+#include <algorithm>
+
 const QString ToolbarRetryCommands::RESCUE_TITLE = QStringLiteral("Create question failed");
 const QString ToolbarRetryCommands::RESCUE_CONTEXT = QStringLiteral("Could not create question on server");
 
@@ -146,29 +148,51 @@ void ToolbarRetryCommands::applyTexts(const QJsonObject &command)
 
 void ToolbarRetryCommands::assertDialog(clsPollingQuestionWorker *worker)
 {
-    if (!m_dialog)
+    if (!m_dialog) {
         m_dialog = new dlgErrorRetryOnTopStartPoll(m_toolbar);
+        connect(m_dialog, &clsRetryDialogForm::on_clickedCancel, this,
+                [this] { passToWorkers("handleWaitErrorCancelled"); });
+        connect(m_dialog, &clsRetryDialogForm::on_clickedRetry, this, [this] {
+            if (m_wired.empty())
+                return;
+            passToWorkers("handleWaitErrorHide");
+            // Queued, as the worker's side: after the press has been handled.
+            QMetaObject::invokeMethod(this, &ToolbarRetryCommands::disableStopButtonAfterRetry, Qt::QueuedConnection);
+        });
+    }
     if (!worker)
         return;
-    // Unique: a dialog shown again for the same worker still retries once.
-    const auto type = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
-    connect(m_dialog, &clsRetryDialogForm::on_clickedCancel, worker,
-            &clsPollingQuestionWorker::handleWaitErrorCancelled, type);
-    connect(m_dialog, &clsRetryDialogForm::on_clickedRetry, worker, &clsPollingQuestionWorker::handleWaitErrorHide,
-            type);
-    connect(m_dialog, &clsRetryDialogForm::on_clickedRetry, this, &ToolbarRetryCommands::disableStopButtonAfterRetry,
-            type);
+    // Once: a dialog shown again for the same worker still retries once.
+    const Gate gate = worker->lifeGate();
+    if (std::find(m_wired.begin(), m_wired.end(), gate) == m_wired.end())
+        m_wired.push_back(gate);
 }
 
 void ToolbarRetryCommands::deassertDialog(clsPollingQuestionWorker *worker)
 {
     if (!m_dialog || !worker)
         return;
-    disconnect(m_dialog, &clsRetryDialogForm::on_clickedCancel, worker,
-               &clsPollingQuestionWorker::handleWaitErrorCancelled);
-    disconnect(m_dialog, &clsRetryDialogForm::on_clickedRetry, worker, &clsPollingQuestionWorker::handleWaitErrorHide);
-    disconnect(m_dialog, &clsRetryDialogForm::on_clickedRetry, this,
-               &ToolbarRetryCommands::disableStopButtonAfterRetry);
+    m_wired.erase(std::remove(m_wired.begin(), m_wired.end(), worker->lifeGate()), m_wired.end());
+}
+
+void ToolbarRetryCommands::passToWorkers(const char *slot)
+{
+    // Over a copy: a gate found closed leaves the list as it goes.
+    const std::vector<Gate> wired = m_wired;
+    for (const Gate &gate : wired) {
+        bool gone = false;
+        gate->use([slot, &gone](clsPollingQuestionWorker *alive) {
+            gone = !alive;
+            if (!alive)
+                return;
+            // By name: posted without a slot object of ours, whose hand-over
+            // the thread sanitizer could not see.
+            clsPollingQuestionWorker::toExecutor().publish();
+            QMetaObject::invokeMethod(alive, slot, Qt::QueuedConnection);
+        });
+        if (gone)
+            m_wired.erase(std::remove(m_wired.begin(), m_wired.end(), gate), m_wired.end());
+    }
 }
 
 void ToolbarRetryCommands::disableStopButtonAfterRetry()

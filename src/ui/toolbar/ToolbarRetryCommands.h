@@ -4,11 +4,14 @@
 #include <QPointer>
 #include <QString>
 
+#include "api/clsPollingQuestionWorker.h"
+
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QJsonObject;
 class QWidget;
-class clsPollingQuestionWorker;
 class clsSvgActionButton;
 class dlgErrorRetryOnTopStartPoll;
 class dlgFatalError;
@@ -17,7 +20,7 @@ class dlgFatalError;
 // for: a worker sends a small JSON command ({"cmd":"show"|"hide", "title",
 // "context", "details", "retrytext", "retrytooltip", "canceltext",
 // "canceltooltip"}) from its own thread; this object carries it to the GUI
-// thread, shows, updates or hides one reused top-most dialog, wires the
+// thread, shows, updates or hides one reused top-most dialog, hands the
 // dialog's Retry and Cancel back to that worker, and makes the poll's stop
 // button usable while a question could not be created. Also the fatal-error
 // dialog of a class that cannot start.
@@ -25,8 +28,10 @@ class dlgFatalError;
 // Threads: post() may be called on any thread; everything else runs on the
 // thread this object lives on (the GUI thread). A worker crosses to the GUI
 // thread only through its life gate: a worker deleted in between arrives as
-// null and is never connected to, and one still alive stays so until its
-// command has been carried out.
+// null and is never wired, and one still alive stays so until its command
+// has been carried out. The dialog holds no connection to a worker: the two
+// die on different threads, and a worker's end would read a dialog being
+// deleted. Retry and Cancel reach the workers through their gates instead.
 class ToolbarRetryCommands : public QObject
 {
     Q_OBJECT
@@ -50,10 +55,11 @@ public:
 
     // GUI thread: carries out one command.
     void execute(clsPollingQuestionWorker *worker, const QString &jsonData);
-    // Wires Retry and Cancel to the worker (queued, once each); creates the
-    // dialog when there is none.
+    // Hands Retry and Cancel to the worker (queued, on its thread, once a
+    // press however often it was wired); creates the dialog when there is
+    // none.
     void assertDialog(clsPollingQuestionWorker *worker);
-    // Removes exactly the connections assertDialog made.
+    // Hands them to the worker no more.
     void deassertDialog(clsPollingQuestionWorker *worker);
 
     // Restores the busy cursor if the toolbar set one, shows the dialog with
@@ -74,6 +80,9 @@ public slots:
     void disableStopButtonAfterRetry();
 
 private:
+    using Gate = std::shared_ptr<clsPollingQuestionWorker::LifeGate>;
+    // Queues the worker slot named on each wired worker still alive.
+    void passToWorkers(const char *slot);
     void rescueStopButton(const QString &title, const QString &context);
     void applyTexts(const QJsonObject &command);
 
@@ -81,5 +90,7 @@ private:
     StopButtonLookup m_stopButton;
     Delivery m_delivery;
     QPointer<dlgErrorRetryOnTopStartPoll> m_dialog;
+    // The workers the dialog's buttons answer, in the order wired.
+    std::vector<Gate> m_wired;
     bool m_stopReenabled = false;
 };

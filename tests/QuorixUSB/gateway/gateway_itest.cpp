@@ -673,12 +673,14 @@ TEST_F(Gateway, AnAttendanceAnsweredWhileABatchAheadIsPostedGoesWithTheVoteBehin
     ASSERT_TRUE(waitUntil([] { return VoteHandler::heldInAllUploaders() == 2; }, 4 * kWaitMs));
 
     // The cloud takes the vote ahead and answers once the attendance is given.
-    std::atomic<bool> answered{false};
-    cloud.setFault("POST", batchPath, testcloud::TestCloudFault().until([&] { return answered.load(); }));
+    // Shared with the cloud's thread, which still asks it for the posts of
+    // the tear-down, after this body has returned.
+    const auto answered = std::make_shared<std::atomic<bool>>(false);
+    cloud.setFault("POST", batchPath, testcloud::TestCloudFault().until([answered] { return answered->load(); }));
     ASSERT_TRUE(waitUntil([&] { return !clicker.remoteBatches().empty(); }, 4 * kWaitMs));
     API_setAttendanceId("attendance-asked");
     API_setAttendanceAsked(false);
-    answered = true;
+    answered->store(true);
     ASSERT_TRUE(waitUntil([] { return API_heldVoteCount() == 0; }));
 
     std::vector<std::pair<std::string, std::string>> posted; // value, attendance

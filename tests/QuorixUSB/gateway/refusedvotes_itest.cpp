@@ -225,14 +225,16 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         // The posts of each round that took nothing, up to the first that
         // took some, from the cloud's record: a round begins with its post
         // of the whole batch (of a post's worth of it), and is over once the
-        // next one has begun.
+        // next one has begun. Rounds after the one that took (the votes kept
+        // aside, tried again) count for nothing here, however soon a slow
+        // machine makes them.
         const auto roundsTakingNone = [&] {
             std::vector<int> rounds;
             bool took = false;
             for (const TestCloudRequest &post : rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
                 if (rounds.empty() || votesTaken({post}).size() >= size_t(c.votes)) {
                     if (took)
-                        return rounds;
+                        break;
                     rounds.push_back(0);
                 }
                 ++rounds.back();

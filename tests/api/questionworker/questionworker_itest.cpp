@@ -121,14 +121,15 @@ protected:
         return worker;
     }
 
-    void enqueueScreenshot()
+    void enqueueScreenshot() { enqueueScreenshotInto(queue); }
+    static void enqueueScreenshotInto(clsScreenShotQueue &into)
     {
         QImage image(64, 48, QImage::Format_RGB32);
         QPainter painter(&image);
         painter.fillRect(image.rect(), Qt::darkBlue);
         painter.fillRect(QRect(8, 8, 20, 12), Qt::yellow);
         painter.end();
-        queue.enQueue(clsUPixmap(QPixmap::fromImage(image), QStringLiteral("img-1")));
+        into.enQueue(clsUPixmap(QPixmap::fromImage(image), QStringLiteral("img-1")));
     }
 
     std::string existingPollActivity()
@@ -490,6 +491,25 @@ TEST_F(QuestionWorkerCloudTest, EmptyScreenshotQueueFailsWithoutAnyRequest)
     EXPECT_EQ(status.at(0).at(1).toInt(), clsPollingQuestionWorker::WORKER_STATUS_FAILED);
     EXPECT_EQ(rig.cloud.requestCount(), before);
     EXPECT_TRUE(dialogCommands().isEmpty());
+}
+
+// The toolbar deletes its queue as its class ends, just as a worker starts
+// on its own thread: the worker finds no picture and fails, without a
+// request, and never reads the queue that went.
+TEST_F(QuestionWorkerCloudTest, AQueueDeletedAsItsWorkerStartsEndsTheTaskWithoutAPicture)
+{
+    const QString activityId = q(existingPollActivity());
+    clsPollingQuestionWorker *worker = makeWorker(2, activityId);
+    auto toolbarQueue = std::make_unique<clsScreenShotQueue>();
+    enqueueScreenshotInto(*toolbarQueue);
+    worker->setScreenShotQueue(toolbarQueue.get());
+    QSignalSpy status(thread.get(), &clsPollingQuestionThread::on_taskStatus);
+    const std::size_t before = rig.cloud.requestCount();
+    thread->startWorker(worker);
+    toolbarQueue.reset();
+    ASSERT_TRUE(waitUntil([&] { return status.count() == 1; }));
+    EXPECT_EQ(status.at(0).at(1).toInt(), clsPollingQuestionWorker::WORKER_STATUS_FAILED);
+    EXPECT_EQ(rig.cloud.requestCount(), before);
 }
 
 TEST_F(QuestionWorkerCloudTest, GroupQuestionGoesToTheStandardisedRouteWhateverTheVariant)

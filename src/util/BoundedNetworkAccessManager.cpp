@@ -52,7 +52,9 @@ BoundedNetworkAccessManager::Cut BoundedNetworkAccessManager::cutOf(const QNetwo
 QNetworkReply *BoundedNetworkAccessManager::createRequest(Operation op, const QNetworkRequest &request,
                                                           QIODevice *outgoingData)
 {
-    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
+    QNetworkRequest bounded = request;
+    bounded.setMaximumRedirectsAllowed(std::min(request.maximumRedirectsAllowed(), REDIRECT_LIMIT));
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, bounded, outgoingData);
     const QVariant limit = request.attribute(kLimitAttribute);
     const QVariant deadline = request.attribute(kDeadlineAttribute);
     const int deadlineMs =

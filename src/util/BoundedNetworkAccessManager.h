@@ -7,8 +7,10 @@
 // grows with an answer's length. The deadline runs from the request's start
 // and, unlike QNetworkRequest::setTransferTimeout, no byte restarts it.
 // Requests follow no redirect to another origin (scheme, host and port)
-// unless they name a redirect policy of their own; a refused redirect ends
-// the request with QNetworkReply::InsecureRedirectError.
+// unless they name a redirect policy of their own, and a few redirects at
+// most; a refused redirect ends the request with
+// QNetworkReply::InsecureRedirectError, one too many with
+// QNetworkReply::TooManyRedirectsError.
 //
 // A request may carry its own bound and deadline (a download of a package);
 // otherwise the manager's defaults apply, and the deadline is never shorter
@@ -27,6 +29,9 @@ public:
     // A JSON document of a lecture-sized class fits with room to spare.
     static constexpr qint64 DEFAULT_ANSWER_LIMIT_BYTES = Q_INT64_C(16) * 1024 * 1024;
     static constexpr int DEFAULT_ANSWER_DEADLINE_MS = 120000;
+    // The cloud moves an address once, maybe twice; a loop of redirects
+    // ends here instead of after Qt's fifty.
+    static constexpr int REDIRECT_LIMIT = 5;
 
     explicit BoundedNetworkAccessManager(QObject *parent = nullptr);
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -133,68 +134,20 @@ TEST(UserPrivateFolder, TheRuntimeFolderOnlyWhenItIsTheUsersAloneAndElseAPrivate
     }
 }
 
-// Whatever another user lays in the temporary folder, at the name a folder of
-// the user's own once had there or anywhere else, the folder is found and
-// what was laid stays as it was.
-TEST(UserPrivateFolder, WhatIsLaidInTheTemporaryFolderChangesNothing)
+struct Laid
 {
-    const struct
-    {
-        const char *name;
-        bool needsRoot;
-        std::function<bool(const QString &path)> lay;
-    } cases[] = {
+    const char *name;
+    bool needsRoot;
+    std::function<bool(const QString &path)> lay;
+};
+
+// What may lie at a name: each is never taken for the user's own folder.
+std::vector<Laid> laidThings()
+{
+    return {
         {"another user's folder", true, [](const QString &path) { return makeFolder(path, 0700, true); }},
         {"another user's folder anyone may write", true,
          [](const QString &path) { return makeFolder(path, 01777, true); }},
-        {"a folder open to others", false, [](const QString &path) { return makeFolder(path, 0777); }},
-        {"a dangling link", false, [](const QString &path) { return QFile::link(path + ".gone", path); }},
-        {"a FIFO", false, [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0; }},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (skipped(c.name, c.needsRoot))
-            continue;
-        QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        const QString tmp = root.path() + "/tmp";
-        ASSERT_TRUE(makeFolder(tmp, 01777));
-        const QString laid = tmp + QStringLiteral("/quorix-duruv-%1").arg(::geteuid());
-        ASSERT_TRUE(c.lay(laid));
-        struct stat before;
-        ASSERT_EQ(::lstat(QFile::encodeName(laid).constData(), &before), 0);
-        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
-        const ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(tmp));
-        const ScopedEnv stateEnv("XDG_STATE_HOME", QFile::encodeName(root.path() + "/state"));
-
-        QString problem;
-        const QString found = UserPrivateFolder::locate(&problem);
-        EXPECT_EQ(problem, QString()) << problem.toStdString();
-        EXPECT_EQ(found, UserPrivateFolder::fallback());
-        EXPECT_TRUE(found.startsWith(root.path() + "/state/")) << found.toStdString();
-        EXPECT_TRUE(UserPrivateFolder::isPrivate(found));
-        EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
-                  QStringList{QFileInfo(laid).fileName()})
-            << "nothing made in the temporary folder";
-        struct stat after;
-        ASSERT_EQ(::lstat(QFile::encodeName(laid).constData(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(after.st_uid, before.st_uid);
-    }
-}
-
-// The user's own state folder's copy, when it is not a folder only the user
-// may enter, is never used.
-TEST(UserPrivateFolder, AFolderAtTheFallbacksNameThatIsNotTheUsersAloneIsNeverUsed)
-{
-    const struct
-    {
-        const char *name;
-        bool needsRoot;
-        std::function<bool(const QString &path)> lay;
-    } cases[] = {
-        {"another user's folder", true, [](const QString &path) { return makeFolder(path, 0700, true); }},
         {"a folder of the user's own open to others", false,
          [](const QString &path) { return makeFolder(path, 0755); }},
         {"a link to a folder of the user's own", false,
@@ -207,7 +160,53 @@ TEST(UserPrivateFolder, AFolderAtTheFallbacksNameThatIsNotTheUsersAloneIsNeverUs
          }},
         {"a FIFO", false, [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
     };
-    for (const auto &c : cases) {
+}
+
+// Whatever another user lays in the temporary folder, at the name a folder of
+// the user's own once had there, the folder is found elsewhere and what was
+// laid stays as it was.
+TEST(UserPrivateFolder, WhatIsLaidInTheTemporaryFolderChangesNothing)
+{
+    for (const Laid &c : laidThings()) {
+        SCOPED_TRACE(c.name);
+        if (skipped(c.name, c.needsRoot))
+            continue;
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString tmp = root.path() + "/tmp";
+        ASSERT_TRUE(makeFolder(tmp, 01777));
+        const QString laid = tmp + QStringLiteral("/quorix-duruv-%1").arg(::geteuid());
+        ASSERT_TRUE(c.lay(laid));
+        struct stat before;
+        ASSERT_EQ(::lstat(QFile::encodeName(laid).constData(), &before), 0);
+        const auto entries = [&tmp] {
+            return QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        };
+        const QStringList laidEntries = entries();
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
+        const ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(tmp));
+        const ScopedEnv stateEnv("XDG_STATE_HOME", QFile::encodeName(root.path() + "/state"));
+
+        QString problem;
+        const QString found = UserPrivateFolder::locate(&problem);
+        EXPECT_EQ(problem, QString()) << problem.toStdString();
+        EXPECT_EQ(found, UserPrivateFolder::fallback());
+        EXPECT_TRUE(found.startsWith(root.path() + "/state/")) << found.toStdString();
+        EXPECT_TRUE(UserPrivateFolder::isPrivate(found));
+        EXPECT_EQ(entries(), laidEntries) << "nothing made in the temporary folder";
+        struct stat after;
+        ASSERT_EQ(::lstat(QFile::encodeName(laid).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+    }
+}
+
+// The user's own state folder's copy, when it is not a folder only the user
+// may enter, is never used.
+TEST(UserPrivateFolder, AFolderAtTheFallbacksNameThatIsNotTheUsersAloneIsNeverUsed)
+{
+    for (const Laid &c : laidThings()) {
         SCOPED_TRACE(c.name);
         if (skipped(c.name, c.needsRoot))
             continue;

@@ -9,7 +9,9 @@
 // included, and, unlike QNetworkRequest::setTransferTimeout, no byte restarts
 // it. Qt tells nothing of headers until they have all come, so the header
 // bound is checked then; until then only the deadline ends a header block
-// without end.
+// without end. Over plain HTTP not even that stops Qt's network thread: it
+// reads such a block a byte at a time while more waits, never getting back
+// to hear the abort.
 // Requests follow no redirect to another origin (scheme, host and port)
 // unless they name a redirect policy of their own, and a few redirects at
 // most; a refused redirect ends the request with

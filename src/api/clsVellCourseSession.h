@@ -116,6 +116,10 @@ public:
     static constexpr int VOTE_FETCH_TIMEOUT_MS = 10000;
     // Passes the loop still makes once the activity has ended.
     static constexpr int VOTE_COLLECTION_FINAL_PASSES = 2;
+    // After fetches failed in a row the loop waits twice as many passes
+    // before the next, at most this many: a cloud that fails every fetch
+    // is asked a few times a minute, not every second.
+    static constexpr int VOTE_FETCH_RETRY_LONGEST_PASSES = 16;
     // A roster or groups count the cloud did not give is asked for again
     // after 2 s, then twice as long each time, at most every 30 s.
     static constexpr int FETCH_RETRY_FIRST_MS = 2000;

@@ -360,6 +360,11 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
                && (now.accessToken.isEmpty()
                    || (now.accessToken == owedRefusedToken && now.tokenTakes == owedRefusedTakes));
     };
+    // Fetches that failed in a row, and the passes still to wait before the
+    // next: one failure waits no pass more, each later one twice as many.
+    // A fetch refused for its token waits for a sign-in instead.
+    int failedInARow = 0;
+    int passesToWait = 0;
     QString passFetchedId;
     const auto fetchTally = [&](const QString &questionId, bool quizzingFetch) {
         fetchVotes(fetcher, questionId, quizzingFetch);
@@ -371,9 +376,17 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
             owedQuizzing = quizzingFetch;
             owedRefusedToken = fetcher.httpStatus == 401 ? fetcher.sentToken : QString();
             owedRefusedTakes = fetcher.sentTokenTakes;
-        } else if (questionId == owedQuestionId) {
-            owedQuestionId.clear();
-            owedRefusedToken.clear();
+            if (owedRefusedToken.isEmpty()) {
+                failedInARow = std::min(failedInARow + 1, 16);
+                passesToWait = std::min(1 << (failedInARow - 1), VOTE_FETCH_RETRY_LONGEST_PASSES) - 1;
+            }
+        } else {
+            failedInARow = 0;
+            passesToWait = 0;
+            if (questionId == owedQuestionId) {
+                owedQuestionId.clear();
+                owedRefusedToken.clear();
+            }
         }
     };
 
@@ -384,6 +397,9 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
 
     while (!run.stop.load() && remaining > 0) {
         passFetchedId.clear();
+        const bool backingOff = passesToWait > 0;
+        if (backingOff)
+            --passesToWait;
         if (final) {
             qCDebug(qxCategory).noquote() << "collectVotesByPolling"
                                           << "Number of remaining fetch votes attempts:" << remaining;
@@ -425,9 +441,10 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
                                           << "isGroupQuestionType:"
                                           << "true";
 
-        // A request refused for the sign-in waits for a new one: the answer
-        // events stay pending, and the owed fetch below asks for the tally.
-        const bool held = heldForSignIn(target);
+        // A request refused for the sign-in waits for a new one, and one
+        // after failed fetches waits its passes: the answer events stay
+        // pending, and the owed fetch below asks for the tally.
+        const bool held = heldForSignIn(target) || backingOff;
         if (!held && (groupFinal || events > 0 || netError || pusherError)) {
             bool pollFetch = false;
             bool quizFetch = false;

@@ -52,7 +52,9 @@ BoundedNetworkAccessManager::Cut BoundedNetworkAccessManager::cutOf(const QNetwo
 QNetworkReply *BoundedNetworkAccessManager::createRequest(Operation op, const QNetworkRequest &request,
                                                           QIODevice *outgoingData)
 {
-    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
+    QNetworkRequest bounded = request;
+    bounded.setMaximumRedirectsAllowed(std::min(request.maximumRedirectsAllowed(), REDIRECT_LIMIT));
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, bounded, outgoingData);
     const QVariant limit = request.attribute(kLimitAttribute);
     const QVariant deadline = request.attribute(kDeadlineAttribute);
     const int deadlineMs =
@@ -90,8 +92,16 @@ void BoundedNetworkAccessManager::arm(QNetworkReply *reply, qint64 limitBytes, i
             QObject::disconnect(reply, SIGNAL(startHttpRequest()), nullptr, nullptr);
     });
     const QString limitText = QStringLiteral("more than %1 bytes").arg(limitBytes);
-    // The announced length: a longer answer is refused before its body.
+    // The headers and the announced length: a longer answer is refused
+    // before its body.
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limitBytes, limitText] {
+        qint64 headerBytes = 0;
+        for (const QNetworkReply::RawHeaderPair &header : reply->rawHeaderPairs())
+            headerBytes += header.first.size() + header.second.size() + 4; // ": " and the line's end
+        if (headerBytes > HEADER_LIMIT_BYTES) {
+            cutAnswer(reply, Cut::TooLarge, QStringLiteral("headers of more than %1 bytes").arg(HEADER_LIMIT_BYTES));
+            return;
+        }
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         if (announced.isValid() && announced.toLongLong() > limitBytes)
             cutAnswer(reply, Cut::TooLarge, limitText + QStringLiteral(" announced"));

@@ -1,14 +1,22 @@
 #pragma once
 // The network access manager every request of the application goes through.
 // Each answer is read within a size bound and an overall deadline: an answer
-// whose announced length or whose bytes pass the bound, or that has not ended
-// by the deadline, is aborted at once, so its caller sees the failed request
-// it handles already (QNetworkReply::OperationCanceledError) and memory never
-// grows with an answer's length. The deadline runs from the request's start
-// and, unlike QNetworkRequest::setTransferTimeout, no byte restarts it.
+// whose announced length or whose bytes pass the bound, whose headers pass
+// the header bound, or that has not ended by the deadline, is aborted at once,
+// so its caller sees the failed request it handles already
+// (QNetworkReply::OperationCanceledError) and memory never grows with an
+// answer's length. The deadline runs from the request's start, headers
+// included, and, unlike QNetworkRequest::setTransferTimeout, no byte restarts
+// it. Qt tells nothing of headers until they have all come, so the header
+// bound is checked then; until then only the deadline ends a header block
+// without end. Over plain HTTP not even that stops Qt's network thread: it
+// reads such a block a byte at a time while more waits, never getting back
+// to hear the abort.
 // Requests follow no redirect to another origin (scheme, host and port)
-// unless they name a redirect policy of their own; a refused redirect ends
-// the request with QNetworkReply::InsecureRedirectError.
+// unless they name a redirect policy of their own, and a few redirects at
+// most; a refused redirect ends the request with
+// QNetworkReply::InsecureRedirectError, one too many with
+// QNetworkReply::TooManyRedirectsError.
 //
 // A request may carry its own bound and deadline (a download of a package);
 // otherwise the manager's defaults apply, and the deadline is never shorter
@@ -27,6 +35,11 @@ public:
     // A JSON document of a lecture-sized class fits with room to spare.
     static constexpr qint64 DEFAULT_ANSWER_LIMIT_BYTES = Q_INT64_C(16) * 1024 * 1024;
     static constexpr int DEFAULT_ANSWER_DEADLINE_MS = 120000;
+    // The cloud moves an address once, maybe twice; a loop of redirects
+    // ends here instead of after Qt's fifty.
+    static constexpr int REDIRECT_LIMIT = 5;
+    // The cloud's headers take a few hundred bytes; a cookie or two more.
+    static constexpr qint64 HEADER_LIMIT_BYTES = 64 * 1024;
 
     explicit BoundedNetworkAccessManager(QObject *parent = nullptr);
 
@@ -42,7 +55,7 @@ public:
 
     enum class Cut {
         None,     // not cut (it may have failed otherwise)
-        TooLarge, // its announced length or its bytes passed the bound
+        TooLarge, // its announced length, its bytes or its headers passed their bound
         Deadline, // not whole by its deadline
     };
     // Why the reply was aborted here, if it was.

@@ -57,7 +57,7 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquire(const QString &key, cons
     m_problem.clear();
     m_folder = folder.isEmpty() ? UserPrivateFolder::locate(&m_problem) : folder;
     if (m_folder.isEmpty()) {
-        m_folder = UserPrivateFolder::fallbackIn(QDir::tempPath());
+        m_folder = UserPrivateFolder::fallback();
         return Outcome::CannotCheck;
     }
     QStringList notOurs;
@@ -135,7 +135,7 @@ QString SingleInstanceLock::cannotCheckText() const
     return tr("An Internal error has occurred. \nNot able to check if multiple instance are used")
            + QStringLiteral("\n\n")
            + tr("Quorix Duruv tells whether it is already running by lock files in %1, but %2. Make sure that folder "
-                "exists and that you may write to it, or start Quorix Duruv with the TMPDIR environment variable set "
-                "to a folder of your own, then start it again.")
+                "is yours, only you may enter it and you may write to it, or start Quorix Duruv with the "
+                "XDG_STATE_HOME environment variable set to a folder of your own, then start it again.")
                  .arg(QDir::toNativeSeparators(m_folder), m_problem);
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 
 #include <sys/stat.h>
 
@@ -17,6 +18,32 @@ QString privateFolderText(const char *text)
     return QCoreApplication::translate("UserPrivateFolder", text);
 }
 
+QString stateHome()
+{
+    const QString state = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
+    if (QDir::isAbsolutePath(state))
+        return QDir::cleanPath(state);
+    const QString home = QDir::homePath();
+    if (home.isEmpty() || home == QDir::rootPath())
+        return QString();
+    return QDir(home).filePath(QStringLiteral(".local/state"));
+}
+
+// Makes the folder and each missing folder above it owner-only; one that
+// exists is left as it is. False with errno set when one cannot be made.
+bool makeOwnerOnlyPath(const QString &path)
+{
+    QString made;
+    for (const QString &part : QDir::cleanPath(path).split(QLatin1Char('/'))) {
+        made += part + QLatin1Char('/');
+        if (part.isEmpty())
+            continue;
+        if (::mkdir(QFile::encodeName(made).constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool UserPrivateFolder::isPrivate(const QString &path)
@@ -26,9 +53,15 @@ bool UserPrivateFolder::isPrivate(const QString &path)
            && st.st_uid == ::geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-QString UserPrivateFolder::fallbackIn(const QString &tempFolder)
+QString UserPrivateFolder::fallback()
 {
-    return QDir(tempFolder).filePath(QStringLiteral("quorix-duruv-%1").arg(::geteuid()));
+    const QString state = stateHome();
+    if (state.isEmpty())
+        return QString();
+    QString machine = QString::fromLatin1(QSysInfo::machineUniqueId().toHex().left(16));
+    if (machine.isEmpty())
+        machine = QStringLiteral("local");
+    return QDir(state).filePath(QStringLiteral("quorix-duruv/locks-%1").arg(machine));
 }
 
 QString UserPrivateFolder::locate(QString *problem)
@@ -37,19 +70,24 @@ QString UserPrivateFolder::locate(QString *problem)
     if (QDir::isAbsolutePath(runtime) && isPrivate(runtime))
         return QDir::cleanPath(runtime);
 
-    const QString fallback = fallbackIn(QDir::tempPath());
-    if (::mkdir(QFile::encodeName(fallback).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+    const QString folder = fallback();
+    if (folder.isEmpty()) {
+        if (problem)
+            *problem = privateFolderText("you have no home folder");
+        return QString();
+    }
+    if (!makeOwnerOnlyPath(folder)) {
         const int error = errno;
         if (problem)
             *problem =
-                privateFolderText("%1 cannot be made (%2)").arg(fallback, QString::fromLocal8Bit(std::strerror(error)));
+                privateFolderText("%1 cannot be made (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(error)));
         return QString();
     }
-    // Made by someone else before us, or loosened since: never used.
-    if (!isPrivate(fallback)) {
+    // Loosened since, or not a folder: never used.
+    if (!isPrivate(folder)) {
         if (problem)
-            *problem = privateFolderText("%1 is not a folder of your own that only you may enter").arg(fallback);
+            *problem = privateFolderText("%1 is not a folder of your own that only you may enter").arg(folder);
         return QString();
     }
-    return fallback;
+    return folder;
 }

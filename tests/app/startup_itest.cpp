@@ -73,9 +73,9 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The single-instance guard's lock lives in the runtime folder (in a
-        // folder of the temporary folder without one): the copies of one test
-        // share theirs, and no other copy on this machine (another test,
-        // someone's running application) sees it.
+        // folder under the private home's state folder without one): the
+        // copies of one test share theirs, and no other copy on this machine
+        // (another test, someone's running application) sees it.
         ASSERT_TRUE(QDir().mkpath(tempPath()));
         env.insert(QStringLiteral("TMPDIR"), tempPath());
         ASSERT_TRUE(QDir().mkpath(runtimePath()));
@@ -363,7 +363,7 @@ TEST_F(StagedApp, WhatIsLaidAtTheLockNamesNeitherHoldsNorRefusesAStart)
     constexpr uid_t kNobody = 65534;
     const QString key = QuorixVariables().VersionNumber;
     enum class Where { TempFolder, RuntimeFolder, OtherUsersRuntimeFolder };
-    enum class What { Fifo, PlainFile };
+    enum class What { Fifo, PlainFile, Folder };
     const struct
     {
         const char *name;
@@ -379,6 +379,10 @@ TEST_F(StagedApp, WhatIsLaidAtTheLockNamesNeitherHoldsNorRefusesAStart)
          SingleInstanceLock::NAME_FORMS, true, true},
         {"the same without a runtime folder", Where::TempFolder, What::Fifo, SingleInstanceLock::NAME_FORMS, true,
          false},
+        // The name a lock folder of the user's own once had there.
+        {"another user's folder anyone may enter at the user's name in the temporary folder, without a runtime "
+         "folder",
+         Where::TempFolder, What::Folder, 0, true, false},
         {"a FIFO of the user's own at the first name in the runtime folder", Where::RuntimeFolder, What::Fifo, 1, false,
          true},
         {"FIFOs at every name in another user's runtime folder", Where::OtherUsersRuntimeFolder, What::Fifo,
@@ -402,6 +406,12 @@ TEST_F(StagedApp, WhatIsLaidAtTheLockNamesNeitherHoldsNorRefusesAStart)
         if (!c.runtime)
             m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
         const QString folder = c.where == Where::TempFolder ? tempPath() : runtimePath();
+        if (c.what == What::Folder) {
+            const QByteArray path = QFile::encodeName(folder + QStringLiteral("/quorix-duruv-%1").arg(::geteuid()));
+            ASSERT_EQ(::mkdir(path.constData(), 0777), 0);
+            ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+            ASSERT_EQ(::chown(path.constData(), kNobody, kNobody), 0);
+        }
         for (int form = 0; form < c.forms; ++form) {
             const QByteArray path = QFile::encodeName(SingleInstanceLock::lockFilePath(folder, key, form));
             if (c.what == What::Fifo) {

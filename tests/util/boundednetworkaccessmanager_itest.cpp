@@ -1,5 +1,6 @@
 // The manager every request goes through, against the loopback cloud: an
-// answer past its bound or its deadline is aborted as a failed request, an
+// answer past its bound or its deadline, headers included, is aborted as a
+// failed request, an
 // answer at the bound is read whole, and a redirect to another origin is not
 // followed; an endless answer waits in the read buffer while the reply's thread
 // is busy; on a worker thread the reply is cut and told there.
@@ -87,6 +88,11 @@ TEST_F(BoundedAnswers, AnAnswerPastItsBoundOrDeadlineIsCutAndTheNextGoesOn)
          QNetworkReply::OperationCanceledError, Cut::TooLarge},
         {"endless, no length", TestCloudFault::endlessBody(), 0, QNetworkReply::OperationCanceledError, Cut::TooLarge},
         {"never whole", TestCloudFault::stalledBody(), 300, QNetworkReply::OperationCanceledError, Cut::Deadline},
+        {"headers past their bound",
+         TestCloudFault::longHeaders(BoundedNetworkAccessManager::HEADER_LIMIT_BYTES + 2048), 0,
+         QNetworkReply::OperationCanceledError, Cut::TooLarge},
+        {"headers a byte at a time, never whole", TestCloudFault::endlessHeaders(1, std::chrono::milliseconds(20)), 300,
+         QNetworkReply::OperationCanceledError, Cut::Deadline},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);

@@ -167,15 +167,19 @@ TEST_F(SingleInstanceLockTest, AFifoAtANameIsPassedOverWithoutWaitingForAWriter)
 }
 
 // Without a folder given, the lock goes to the user's private folder, never
-// to the shared temporary folder itself.
+// to the shared temporary folder.
 TEST_F(SingleInstanceLockTest, WithoutAFolderTheLockLivesInTheUsersPrivateFolder)
 {
     QTemporaryDir runtime;
+    QTemporaryDir state;
     ASSERT_TRUE(runtime.isValid());
+    ASSERT_TRUE(state.isValid());
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME");
     const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray savedTmp = qgetenv("TMPDIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     qputenv("TMPDIR", QFile::encodeName(folder()));
     {
         SingleInstanceLock lock;
@@ -183,14 +187,16 @@ TEST_F(SingleInstanceLockTest, WithoutAFolderTheLockLivesInTheUsersPrivateFolder
         EXPECT_TRUE(QFileInfo::exists(SingleInstanceLock::lockFilePath(runtime.path(), kKey, 0)));
         EXPECT_FALSE(QFileInfo::exists(form(0)));
     }
-    // Without a runtime folder: the private folder in the temporary folder,
+    // Without a runtime folder: the private folder under the state folder,
     // and when that is not the user's alone, the instructor reads where.
     qunsetenv("XDG_RUNTIME_DIR");
-    const QString fallback = UserPrivateFolder::fallbackIn(folder());
+    const QString fallback = UserPrivateFolder::fallback();
+    EXPECT_TRUE(fallback.startsWith(state.path() + QLatin1Char('/'))) << fallback.toStdString();
     {
         SingleInstanceLock lock;
         EXPECT_EQ(lock.acquire(kKey), Outcome::Acquired) << lock.problem().toStdString();
         EXPECT_TRUE(QFileInfo::exists(SingleInstanceLock::lockFilePath(fallback, kKey, 0)));
+        EXPECT_TRUE(QDir(folder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden));
     }
     ASSERT_TRUE(QFile::setPermissions(fallback, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                                     | QFileDevice::ReadOther | QFileDevice::WriteOther
@@ -201,6 +207,7 @@ TEST_F(SingleInstanceLockTest, WithoutAFolderTheLockLivesInTheUsersPrivateFolder
         EXPECT_TRUE(lock.cannotCheckText().contains(fallback)) << lock.cannotCheckText().toStdString();
     }
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("XDG_STATE_HOME", savedState);
     if (hadTmp)
         qputenv("TMPDIR", savedTmp);
     else
@@ -222,7 +229,7 @@ TEST_F(SingleInstanceLockTest, WhereNoLockFileCanBeUsedTheInstructorReadsWhatToD
         EXPECT_TRUE(text.startsWith(
             QStringLiteral("An Internal error has occurred. \nNot able to check if multiple instance are used")));
         EXPECT_TRUE(text.contains(where)) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("TMPDIR"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("XDG_STATE_HOME"))) << text.toStdString();
         EXPECT_TRUE(text.contains(lock.problem())) << text.toStdString();
         EXPECT_TRUE(lock.problem().contains(where == missing ? QStringLiteral("cannot be opened")
                                                              : QStringLiteral("belong to another user")))

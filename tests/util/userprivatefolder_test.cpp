@@ -1,6 +1,7 @@
 // Which folder the user's lock files go to: the runtime folder only when it is
-// the user's alone, else a folder of the user's own in the temporary folder,
-// never one someone else made or can reach.
+// the user's alone, else a folder of the user's own under the state folder,
+// never one someone else made or can reach, and never one by a name in the
+// temporary folder, where anyone may lay something first.
 #include "util/UserPrivateFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -65,7 +67,7 @@ bool skipped(const char *name, bool needsRoot)
     return true;
 }
 
-TEST(UserPrivateFolder, TheRuntimeFolderOnlyWhenItIsTheUsersAloneAndElseAPrivateFolderInTheTemporaryFolder)
+TEST(UserPrivateFolder, TheRuntimeFolderOnlyWhenItIsTheUsersAloneAndElseAPrivateFolderUnderTheStateFolder)
 {
     const struct
     {
@@ -110,30 +112,39 @@ TEST(UserPrivateFolder, TheRuntimeFolderOnlyWhenItIsTheUsersAloneAndElseAPrivate
         ASSERT_TRUE(root.isValid());
         const QByteArray runtime = c.runtime(root.path());
         ASSERT_NE(runtime, QByteArray("x"));
-        ASSERT_TRUE(makeFolder(root.path() + "/tmp", 01777));
+        // The state folder does not exist yet.
+        const ScopedEnv stateEnv("XDG_STATE_HOME", QFile::encodeName(root.path() + "/home/.local/state"));
         const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime);
-        const ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(root.path() + "/tmp"));
 
         QString problem = QStringLiteral("unchanged");
         const QString found = UserPrivateFolder::locate(&problem);
-        const QString fallback = UserPrivateFolder::fallbackIn(root.path() + "/tmp");
+        const QString fallback = UserPrivateFolder::fallback();
+        EXPECT_TRUE(fallback.startsWith(root.path() + "/home/.local/state/")) << fallback.toStdString();
         EXPECT_EQ(found, c.runtimeUsed ? QFile::decodeName(runtime) : fallback);
         EXPECT_EQ(problem, QStringLiteral("unchanged"));
         EXPECT_TRUE(UserPrivateFolder::isPrivate(found));
         EXPECT_EQ(QFileInfo::exists(fallback), !c.runtimeUsed);
+        // The folders made on the way are the user's alone too.
+        if (!c.runtimeUsed) {
+            for (QString up = fallback; up != root.path() + "/home"; up = QFileInfo(up).path())
+                EXPECT_TRUE(UserPrivateFolder::isPrivate(up)) << up.toStdString();
+        }
         // Every copy finds the same folder.
         EXPECT_EQ(UserPrivateFolder::locate(), found);
     }
 }
 
-TEST(UserPrivateFolder, AFolderAtTheTemporaryFoldersNameThatIsNotTheUsersAloneIsNeverUsed)
+struct Laid
 {
-    const struct
-    {
-        const char *name;
-        bool needsRoot;
-        std::function<bool(const QString &path)> lay;
-    } cases[] = {
+    const char *name;
+    bool needsRoot;
+    std::function<bool(const QString &path)> lay;
+};
+
+// What may lie at a name: each is never taken for the user's own folder.
+std::vector<Laid> laidThings()
+{
+    return {
         {"another user's folder", true, [](const QString &path) { return makeFolder(path, 0700, true); }},
         {"another user's folder anyone may write", true,
          [](const QString &path) { return makeFolder(path, 01777, true); }},
@@ -149,7 +160,14 @@ TEST(UserPrivateFolder, AFolderAtTheTemporaryFoldersNameThatIsNotTheUsersAloneIs
          }},
         {"a FIFO", false, [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
     };
-    for (const auto &c : cases) {
+}
+
+// Whatever another user lays in the temporary folder, at the name a folder of
+// the user's own once had there, the folder is found elsewhere and what was
+// laid stays as it was.
+TEST(UserPrivateFolder, WhatIsLaidInTheTemporaryFolderChangesNothing)
+{
+    for (const Laid &c : laidThings()) {
         SCOPED_TRACE(c.name);
         if (skipped(c.name, c.needsRoot))
             continue;
@@ -157,10 +175,48 @@ TEST(UserPrivateFolder, AFolderAtTheTemporaryFoldersNameThatIsNotTheUsersAloneIs
         ASSERT_TRUE(root.isValid());
         const QString tmp = root.path() + "/tmp";
         ASSERT_TRUE(makeFolder(tmp, 01777));
-        const QString fallback = UserPrivateFolder::fallbackIn(tmp);
-        ASSERT_TRUE(c.lay(fallback));
+        const QString laid = tmp + QStringLiteral("/quorix-duruv-%1").arg(::geteuid());
+        ASSERT_TRUE(c.lay(laid));
+        struct stat before;
+        ASSERT_EQ(::lstat(QFile::encodeName(laid).constData(), &before), 0);
+        const auto entries = [&tmp] {
+            return QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        };
+        const QStringList laidEntries = entries();
         const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
         const ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(tmp));
+        const ScopedEnv stateEnv("XDG_STATE_HOME", QFile::encodeName(root.path() + "/state"));
+
+        QString problem;
+        const QString found = UserPrivateFolder::locate(&problem);
+        EXPECT_EQ(problem, QString()) << problem.toStdString();
+        EXPECT_EQ(found, UserPrivateFolder::fallback());
+        EXPECT_TRUE(found.startsWith(root.path() + "/state/")) << found.toStdString();
+        EXPECT_TRUE(UserPrivateFolder::isPrivate(found));
+        EXPECT_EQ(entries(), laidEntries) << "nothing made in the temporary folder";
+        struct stat after;
+        ASSERT_EQ(::lstat(QFile::encodeName(laid).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+    }
+}
+
+// The user's own state folder's copy, when it is not a folder only the user
+// may enter, is never used.
+TEST(UserPrivateFolder, AFolderAtTheFallbacksNameThatIsNotTheUsersAloneIsNeverUsed)
+{
+    for (const Laid &c : laidThings()) {
+        SCOPED_TRACE(c.name);
+        if (skipped(c.name, c.needsRoot))
+            continue;
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
+        const ScopedEnv stateEnv("XDG_STATE_HOME", QFile::encodeName(root.path() + "/state"));
+        const QString fallback = UserPrivateFolder::fallback();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(fallback).path()));
+        ASSERT_TRUE(c.lay(fallback));
 
         QString problem;
         EXPECT_EQ(UserPrivateFolder::locate(&problem), QString());

@@ -6,6 +6,7 @@
 #include "PollSessionFixture.h"
 #include "support/LogCapture.h"
 #include "support/LongAnswerCases.h"
+#include "util/BoundedNetworkAccessManager.h"
 
 #include <QJsonDocument>
 #include <QPushButton>
@@ -307,7 +308,8 @@ TEST_F(PollSessionVotes, ErrorFlagsDriveFetchesAndConfidenceRefresh)
     // The activity ends at pass 3: five passes in all.
     const std::vector<Case> cases{
         {"network error, fetch succeeds", true, false, false, 1, 1, 1, false},
-        {"network error, fetch fails", true, false, true, 5, 0, 0, true},
+        // Fetches at passes 1, 2 and 4: after two failures the next waits a pass.
+        {"network error, fetch fails", true, false, true, 3, 0, 0, true},
         {"live-channel error", false, true, false, 5, 5, 0, false},
     };
     for (const Case &c : cases) {
@@ -337,6 +339,29 @@ TEST_F(PollSessionVotes, ErrorFlagsDriveFetchesAndConfidenceRefresh)
         delete session;
         rig.toolbar->setPollingErrorFlags(false, false);
     }
+}
+
+// A tally that redirects to itself without end, while the live channel is
+// down (the loop wants a tally every pass): each try follows a few redirects
+// and fails, and the tries come further and further apart (passes 1, 2, 4, 8
+// and the final one), instead of fifty-one requests every pass.
+TEST_F(PollSessionVotes, ARedirectLoopOnTheTallyEndsEachTryAfterAFewRedirectsAndTheTriesBackOff)
+{
+    const Poll poll = addPollInCloud();
+    const std::string path =
+        "/v2/reporting/courses/" + s(rig.courseId) + "/activities/" + s(poll.activityId) + "/questions/view";
+    rig.cloud.setFault("GET", kViewRoute, TestCloudFault::redirectTo(rig.cloud.baseUrl() + path));
+    clsVellCourseSession *session = newSession();
+    rig.toolbar->setPollingErrorFlags(false, true);
+    stopActivityAtPass(session, 12);
+
+    adopt(session, poll);
+    ASSERT_TRUE(waitForLoopEnd(session));
+    EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("getAnswerEventCount")), 14);
+    const std::size_t perTry = 1 + BoundedNetworkAccessManager::REDIRECT_LIMIT;
+    EXPECT_EQ(fetches().size(), 5 * perTry) << "tries of " << perTry << " requests";
+    EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")), 0);
+    rig.toolbar->setPollingErrorFlags(false, false);
 }
 
 // In quiz mode the loop fetches the question at the head of the toolbar's

@@ -63,10 +63,14 @@ struct Outcome
     enum class Action { Reply, Stall, Drop, Stream };
     Action action = Action::Reply;
     // Stream: the reply's body, then `streamFiller` without end when `endless`,
-    // else spaces up to `streamBytes` in all.
+    // else spaces up to `streamBytes` in all; with `endlessHeaders`, header
+    // lines of `streamFiller` without end, `streamPieceBytes` every `streamPace`.
     bool endless = false;
+    bool endlessHeaders = false;
     std::string streamFiller;
     std::size_t streamBytes = 0;
+    std::size_t streamPieceBytes = 0;
+    std::chrono::milliseconds streamPace{0};
     std::chrono::milliseconds delay{0};
     TestCloudReply reply;
     // A request that reaches the cloud late: served (and recorded) after the delay.
@@ -74,6 +78,17 @@ struct Outcome
     // What goes out waits until this holds.
     std::function<bool()> heldUntil;
 };
+
+void endlessHeaders(const TestCloudFault &fault, Outcome &out)
+{
+    out.reply = TestCloudReply{fault.status, "", "", {}};
+    out.action = Outcome::Action::Stream;
+    out.endlessHeaders = true;
+    out.streamFiller = fault.filler;
+    out.streamPieceBytes = fault.pieceBytes;
+    out.streamPace = fault.pace;
+    out.streamBytes = fault.bodyBytes;
+}
 
 std::string corrupted(const std::string &body)
 {
@@ -381,7 +396,24 @@ private:
             head += "Content-Type: " + reply.contentType + "\r\n";
         for (const auto &h : reply.headers)
             head += h.first + ": " + h.second + "\r\n";
-        if (m_outcome.endless) {
+        if (m_outcome.endlessHeaders && m_outcome.streamBytes > 0) {
+            const std::string line = "X-Filler: " + m_outcome.streamFiller + "\r\n";
+            while (head.size() < m_outcome.streamBytes)
+                head += line;
+            m_streamHead = std::move(head) + "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+            return asio::async_write(m_stream, asio::buffer(m_streamHead),
+                                     [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                                         if (ec || self->m_cloud.stopping)
+                                             return self->abort();
+                                         self->readRequest();
+                                     });
+        }
+        if (m_outcome.endlessHeaders) {
+            // No blank line ever ends the head: every piece is more of it.
+            m_streamPiece = "X-Filler: " + m_outcome.streamFiller + "\r\n";
+            m_streamPieceAt = 0;
+            m_streamLeft = std::numeric_limits<std::size_t>::max();
+        } else if (m_outcome.endless) {
             head += "Transfer-Encoding: chunked\r\n\r\n";
             head += chunk(reply.body);
             std::string piece;
@@ -407,6 +439,8 @@ private:
 
     void streamNextPiece()
     {
+        if (m_outcome.endlessHeaders)
+            return streamNextHeaderPiece();
         if (m_streamLeft == 0)
             return readRequest();
         const bool endless = m_streamLeft == std::numeric_limits<std::size_t>::max();
@@ -418,6 +452,32 @@ private:
                               if (ec || self->m_cloud.stopping)
                                   return self->abort();
                               self->streamNextPiece();
+                          });
+    }
+
+    // The next piece of the header lines, taken round from where the last
+    // piece ended, after the pace.
+    void streamNextHeaderPiece()
+    {
+        const std::size_t size = m_outcome.streamPieceBytes > 0 ? m_outcome.streamPieceBytes : STREAM_PIECE_BYTES;
+        m_streamHead.clear();
+        while (m_streamHead.size() < size) {
+            const std::size_t take = std::min(size - m_streamHead.size(), m_streamPiece.size() - m_streamPieceAt);
+            m_streamHead.append(m_streamPiece, m_streamPieceAt, take);
+            m_streamPieceAt = (m_streamPieceAt + take) % m_streamPiece.size();
+        }
+        asio::async_write(m_stream, asio::buffer(m_streamHead),
+                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec || self->m_cloud.stopping)
+                                  return self->abort();
+                              if (self->m_outcome.streamPace.count() <= 0)
+                                  return self->streamNextHeaderPiece();
+                              self->m_timer.expires_after(self->m_outcome.streamPace);
+                              self->m_timer.async_wait([self](beast::error_code ec) {
+                                  if (ec || self->m_cloud.stopping)
+                                      return self->abort();
+                                  self->streamNextHeaderPiece();
+                              });
                           });
     }
 
@@ -467,6 +527,7 @@ private:
     static constexpr std::size_t STREAM_PIECE_BYTES = 64 * 1024;
     std::string m_streamHead;
     std::string m_streamPiece;
+    std::size_t m_streamPieceAt = 0;
     std::size_t m_streamLeft = 0;
     char m_sink[512];
     std::shared_ptr<TestCloudWebSocketHandler> m_upgradeHandler;
@@ -998,6 +1059,9 @@ Outcome CloudServer::process(TestCloudRequest &request)
     case TestCloudFault::Kind::Redirect:
         out.reply = TestCloudReply{fault.status, "", "", {{"Location", fault.location}}};
         break;
+    case TestCloudFault::Kind::EndlessHeaders:
+        endlessHeaders(fault, out);
+        break;
     case TestCloudFault::Kind::LostAfterActing:
         serve(request, match);
         [[fallthrough]];
@@ -1071,6 +1135,9 @@ Outcome CloudServer::processUpgrade(TestCloudRequest &request, const std::string
         } else if (fault->kind == TestCloudFault::Kind::Status) {
             out.reply = fault->body.empty() ? TestCloudReply::error(fault->status, "injected fault")
                                             : TestCloudReply::json(fault->status, fault->body);
+            decided = true;
+        } else if (fault->kind == TestCloudFault::Kind::EndlessHeaders) {
+            endlessHeaders(*fault, out);
             decided = true;
         }
     }

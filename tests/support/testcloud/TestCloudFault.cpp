@@ -89,6 +89,24 @@ TestCloudFault TestCloudFault::redirectTo(std::string location, int status)
     return f;
 }
 
+TestCloudFault TestCloudFault::endlessHeaders(std::size_t pieceBytes, std::chrono::milliseconds pace)
+{
+    TestCloudFault f = make(Kind::EndlessHeaders);
+    f.status = 200;
+    f.filler = std::string(64, 'h');
+    f.pieceBytes = pieceBytes;
+    f.pace = pace;
+    return f;
+}
+
+TestCloudFault TestCloudFault::longHeaders(std::size_t bytes)
+{
+    TestCloudFault f = endlessHeaders();
+    f.filler = std::string(1000, 'h'); // few lines: Qt takes at most a hundred
+    f.bodyBytes = bytes;
+    return f;
+}
+
 TestCloudFault TestCloudFault::after(std::chrono::milliseconds wait) const
 {
     TestCloudFault f = *this;

@@ -34,6 +34,11 @@ struct TestCloudFault
                          // socket takes it
         Redirect,        // `status` (302) with a Location header of `location` and no body;
                          // the handler does not run
+        EndlessHeaders,  // the ordinary status line, then header lines that never end: `filler`
+                         // as a header's value over and over, as fast as the socket takes it,
+                         // or `pieceBytes` of them every `pace`, until the client leaves; the
+                         // handler does not run. With `bodyBytes`, the lines end past that
+                         // many bytes and a body of "{}" follows.
     };
 
     Kind kind = Kind::None;
@@ -41,8 +46,10 @@ struct TestCloudFault
     std::string body; // Status, LostAfterActing: the body sent; MalformedBody: the text sent, when not empty
     std::chrono::milliseconds delay{0}; // waited before anything goes out
     std::string filler;                 // EndlessBody: what repeats after the opening
-    std::size_t bodyBytes = 0;          // OversizedBody: the whole body's length
+    std::size_t bodyBytes = 0;          // OversizedBody: the whole body's length; EndlessHeaders: the headers'
     std::string location;               // Redirect: where the client is sent
+    std::size_t pieceBytes = 0;         // EndlessHeaders: bytes written at a time (0: a few kilobytes)
+    std::chrono::milliseconds pace{0};  // EndlessHeaders: the wait between pieces
     // When set, the fault applies only to requests that arrive while this
     // holds (asked on the server thread, on HTTP routes); others get the
     // ordinary reply. A scripted fault stays set either way.
@@ -64,6 +71,9 @@ struct TestCloudFault
     static TestCloudFault endlessBody(std::string opening = "{\"questions\":[", std::string filler = "0,");
     static TestCloudFault oversizedBody(std::size_t bytes);
     static TestCloudFault redirectTo(std::string location, int status = 302);
+    static TestCloudFault endlessHeaders(std::size_t pieceBytes = 0, std::chrono::milliseconds pace = {});
+    // Header lines of a kilobyte each past `bytes` in all, then a body of "{}".
+    static TestCloudFault longHeaders(std::size_t bytes);
 
     TestCloudFault after(std::chrono::milliseconds wait) const;
     TestCloudFault whileTrue(std::function<bool()> condition) const;

@@ -109,7 +109,7 @@ TEST(LiveEventsQueues, WhileQuizzingEachQuestionWaitsForOneFetchOnly)
     EXPECT_EQ(questionId, QStringLiteral("B"));
 }
 
-TEST(LiveEventsQueues, LiveChannelErrorFlagIsReportedUntilCleared)
+TEST(LiveEventsQueues, LiveChannelErrorFlagIsReportedUntilClearedAndOnceMore)
 {
     LiveEventsQueuesToolbar toolbar;
     bool networkError = true, pusherError = false, quizzing = false;
@@ -119,6 +119,9 @@ TEST(LiveEventsQueues, LiveChannelErrorFlagIsReportedUntilCleared)
     EXPECT_TRUE(pusherError);
     EXPECT_FALSE(networkError);
     toolbar.clearPusherError();
+    // Once more after the clear: the fetch for what the channel missed.
+    toolbar.getAnswerEventCount(networkError, pusherError, quizzing, questionId);
+    EXPECT_TRUE(pusherError);
     toolbar.getAnswerEventCount(networkError, pusherError, quizzing, questionId);
     EXPECT_FALSE(pusherError);
 }

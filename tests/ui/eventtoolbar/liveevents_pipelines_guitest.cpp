@@ -157,6 +157,9 @@ TEST(EventToolbarLiveEvents, LiveAnswersFromSeveralThreadsAreAllCounted)
     EXPECT_FALSE(quizzing);
     EXPECT_TRUE(questionId.isEmpty());
     toolbar.clearPusherError();
+    // The channel up owes one fetch, for what it could not announce before.
+    toolbar.getAnswerEventCount(networkError, pusherError, quizzing, questionId);
+    EXPECT_TRUE(pusherError);
 
     toolbar.startAll();
     constexpr int kProducers = 4;

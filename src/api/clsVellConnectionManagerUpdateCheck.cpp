@@ -320,8 +320,9 @@ void VCM::handleUpdateReplyFinished(QNetworkReply *reply)
     if (reply->error() != QNetworkReply::NoError) {
         m_updateErrorCode = reply->error();
         m_updateErrorString = maskClientId(reply->errorString());
-        qCDebug(qxCategory).noquote()
-            << QStringLiteral("errCode=%1, errStr=%2").arg(m_updateErrorCode).arg(m_updateErrorString);
+        qCDebug(qxCategory).noquote() << QStringLiteral("errCode=%1, errStr=%2")
+                                             .arg(m_updateErrorCode)
+                                             .arg(OutsideText::forLog(m_updateErrorString));
         m_updateTimer->stop();
         emit on_updateResponseFailed(m_updateErrorString);
         m_updateEventLoop->quit();

@@ -1,6 +1,7 @@
 #include "api/globalLogText.h"
 
 #include "api/clsVellLogScrubber.h"
+#include "util/OutsideText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,7 +23,23 @@ QString compactJson(const QJsonObject &object)
 
 QString scrubbedJson(const QJsonDocument &doc)
 {
-    return QString::fromUtf8(clsVellLogScrubber::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact));
+    return OutsideText::forLog(
+        QString::fromUtf8(clsVellLogScrubber::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact)));
+}
+
+QString loggedOutsideText(const QString &text)
+{
+    return OutsideText::forLog(clsVellLogScrubber::FilterOutSecurityInfo(text));
+}
+
+QString loggedOutsideText(const QByteArray &bytes)
+{
+    return OutsideText::forLog(clsVellLogScrubber::FilterOutSecurityInfo(bytes));
+}
+
+QString loggedReplyError(const QNetworkReply &reply)
+{
+    return loggedOutsideText(reply.errorString());
 }
 
 QString jsonShape(const QJsonObject &object)

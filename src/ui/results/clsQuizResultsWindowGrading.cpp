@@ -2,6 +2,7 @@
 // classic quiz results window.
 
 #include <QCheckBox>
+#include "api/globalLogText.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -109,7 +110,7 @@ void clsQuizResultsWindow::handleNetworkRequestCompleted(QNetworkReply *networkR
     const qint64 bytes = networkReply->bytesAvailable();
     if (networkReply->error() != QNetworkReply::NoError)
         qCCritical(qxCategory) << "handleNetworkRequestCompleted"
-                               << "network request completed failed:" << networkReply->errorString();
+                               << "network request completed failed:" << loggedReplyError(*networkReply);
     qCDebug(qxCategory) << "handleNetworkRequestCompleted" << networkReply->isFinished() << bytes
                         << networkReply->error();
     if (bytes > 0)

@@ -220,7 +220,7 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
 
     if (kind == RESULT_CONTENTS_REQUEST_CASE_SENSITIVITY && !succeeded) {
         qCWarning(qxCategory) << "handleNetworkRequestCompleted"
-                              << "Setting SA's case sensitivity failed:" << networkReply->errorString()
+                              << "Setting SA's case sensitivity failed:" << loggedReplyError(*networkReply)
                               << "question id:" << shownQuestionIdForLog();
         showQuestionSettingRetryDialog();
     }
@@ -228,7 +228,7 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
         emit on_questionDeleteCompleted(deleted.data(), succeeded);
         if (!succeeded) {
             qCCritical(qxCategory) << "handleNetworkRequestCompleted"
-                                   << "question delete failed:" << networkReply->errorString()
+                                   << "question delete failed:" << loggedReplyError(*networkReply)
                                    << "question id:" << (deleted ? deleted->m_questionUuid : QStringLiteral("unknown"));
         }
     }
@@ -493,7 +493,7 @@ void clsResultContents::handleFeedbackNetworkRequestCompleted(QNetworkReply *net
 
     if (error != QNetworkReply::NoError) {
         qCCritical(qxCategory) << "handleFeedbackNetworkRequestCompleted"
-                               << "question feedback failed:" << networkReply->errorString()
+                               << "question feedback failed:" << loggedReplyError(*networkReply)
                                << "question id:" << (m_questionData ? m_questionData->m_questionUuid : QString());
         showFeedbackRetryDialog();
         return;

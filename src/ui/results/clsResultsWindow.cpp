@@ -1,4 +1,5 @@
 #include "ui/results/clsResultsWindow.h"
+#include "api/globalLogText.h"
 #include "ui/results/clsResultsWindowFrame.h"
 #include "ui/results/clsQuestionImageDownloader.h"
 
@@ -534,7 +535,7 @@ void clsResultsWindow::handleNetworkRequestCompleted(QNetworkReply *networkReply
         return;
     if (networkReply->error() != QNetworkReply::NoError)
         qCCritical(qxCategory) << "handleNetworkRequestCompleted"
-                               << "network request completed failed:" << networkReply->errorString();
+                               << "network request completed failed:" << loggedReplyError(*networkReply);
     const qint64 available = networkReply->bytesAvailable();
     qCDebug(qxCategory) << "handleNetworkRequestCompleted"
                         << "finished:" << networkReply->isFinished() << "bytes available:" << available

@@ -3,6 +3,7 @@
 // and handed to the quiz results window.
 
 #include "ui/results/clsVellQuestionListView.h"
+#include "api/globalLogText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,7 +121,7 @@ bool clsVellQuestionListView::readQuizReply(QNetworkReply *reply, const char *st
 {
     const bool failed = reply->error() != QNetworkReply::NoError;
     if (failed)
-        qCCritical(qxCategory) << step << "network request completed failed:" << reply->errorString();
+        qCCritical(qxCategory) << step << "network request completed failed:" << loggedReplyError(*reply);
     qCDebug(qxCategory) << step << "isFinished:" << reply->isFinished() << "bytesAvailable:" << reply->bytesAvailable()
                         << quizListErrorName(reply->error());
     if (failed)

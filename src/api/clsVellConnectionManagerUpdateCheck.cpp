@@ -1,4 +1,5 @@
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "config/QuorixVariables.h"
 #include "util/BoundedNetworkAccessManager.h"
 #include "util/qxlog.h"
@@ -223,7 +224,7 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
         return kResultFailed;
 
     const QJsonDocument updateInfoJsonDoc = QJsonDocument::fromJson(m_respByteArray);
-    qCDebug(qxCategory) << "updateInfoJsonDoc=" << FilterOutSecurityInfo(updateInfoJsonDoc);
+    qCDebug(qxCategory).noquote() << "updateInfoJsonDoc=" << scrubbedJson(updateInfoJsonDoc);
     m_updateInfo.version.clear();
 
     const QJsonValue details =

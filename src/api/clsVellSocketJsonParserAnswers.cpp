@@ -2,6 +2,7 @@
 // session message bodies, answer events) and of the clicker votes that the
 // cloud relays for remote-only courses.
 #include "api/clsVellSocketJsonParser.h"
+#include "api/globalLogText.h"
 
 #include "api/clsQuestionTypes.h"
 #include "api/clsQuestionV8.h"
@@ -115,8 +116,7 @@ bool lastQuestionOf(const QJsonObject &root, QJsonObject &question)
 // JSON from the cloud is logged only in its scrubbed form.
 QString loggableQuestion(const QJsonObject &object)
 {
-    return QString::fromUtf8(
-        clsVellLogScrubber::FilterOutSecurityInfo(QJsonDocument(object)).toJson(QJsonDocument::Compact));
+    return scrubbedJson(QJsonDocument(object));
 }
 
 } // namespace

@@ -113,7 +113,7 @@ QNetworkReply *clsResultContents::sendQuestionRequest(QNetworkAccessManager *man
     QNetworkReply *reply = manager->sendCustomRequest(request, method, body);
     qCDebug(qxCategory).noquote() << "request sent:" << method
                                   << "finished=" << resultContentsBoolText(reply->isFinished())
-                                  << scrubbedUrl(reply->url()) << VCM::FilterOutSecurityInfo(body);
+                                  << scrubbedUrl(reply->url()) << loggedOutsideText(body);
     return reply;
 }
 
@@ -240,8 +240,7 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
                                   << resultContentsBoolText(networkReply->isFinished()) << bytes
                                   << networkErrorName(networkReply->error());
     if (bytes > 0)
-        qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted"
-                                      << VCM::FilterOutSecurityInfo(networkReply->readAll());
+        qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted" << loggedOutsideText(networkReply->readAll());
     if (!succeeded)
         return;
 

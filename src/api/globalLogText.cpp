@@ -3,6 +3,7 @@
 #include "api/clsVellLogScrubber.h"
 #include "util/OutsideText.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
@@ -21,10 +22,59 @@ QString compactJson(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+namespace {
+
+// Members that name a person: a list of objects holding one is a roster.
+const QLatin1String kPersonMembers[] = {QLatin1String("firstName"), QLatin1String("lastName"), QLatin1String("email"),
+                                        QLatin1String("nickname")};
+
+bool namesAPerson(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return false;
+    const QJsonObject object = value.toObject();
+    for (const QLatin1String &member : kPersonMembers) {
+        if (object.contains(member))
+            return true;
+    }
+    return false;
+}
+
+QJsonValue withoutRosters(const QJsonValue &value)
+{
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (const QJsonValue &item : array) {
+            if (namesAPerson(item))
+                return QStringLiteral("[%1 people]").arg(array.size());
+        }
+        QJsonArray out;
+        for (const QJsonValue &item : array)
+            out.append(withoutRosters(item));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            *it = withoutRosters(*it);
+        return object;
+    }
+    return value;
+}
+
+} // namespace
+
 QString scrubbedJson(const QJsonDocument &doc)
 {
-    return OutsideText::forLog(
-        QString::fromUtf8(clsVellLogScrubber::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact)));
+    const QJsonDocument scrubbed = clsVellLogScrubber::FilterOutSecurityInfo(doc);
+    if (scrubbed.isNull())
+        return OutsideText::forLog(QString::fromUtf8(scrubbed.toJson(QJsonDocument::Compact)));
+    const QJsonValue logged =
+        withoutRosters(scrubbed.isObject() ? QJsonValue(scrubbed.object()) : QJsonValue(scrubbed.array()));
+    if (logged.isString())
+        return logged.toString();
+    const QJsonDocument out = logged.isObject() ? QJsonDocument(logged.toObject()) : QJsonDocument(logged.toArray());
+    return OutsideText::forLog(QString::fromUtf8(out.toJson(QJsonDocument::Compact)));
 }
 
 QString loggedOutsideText(const QString &text)

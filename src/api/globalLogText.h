@@ -16,8 +16,9 @@ QString networkErrorName(QNetworkReply::NetworkError error);
 // The object as compact JSON, as it is (for request bodies).
 QString compactJson(const QJsonObject &object);
 
-// The document as compact JSON with every credential removed, cut at the
-// bound of text from outside.
+// The document as compact JSON with every credential removed, each list of
+// people (objects that hold a name or an address) told by its size only,
+// cut at the bound of text from outside.
 QString scrubbedJson(const QJsonDocument &doc);
 
 // Text or bytes from the cloud or a peer as a log line may hold them: every

@@ -40,7 +40,7 @@ bool namesAPerson(const QJsonValue &value)
     return false;
 }
 
-QJsonValue withoutRosters(const QJsonValue &value)
+QJsonValue withPeopleCounted(const QJsonValue &value)
 {
     if (value.isArray()) {
         const QJsonArray array = value.toArray();
@@ -50,13 +50,13 @@ QJsonValue withoutRosters(const QJsonValue &value)
         }
         QJsonArray out;
         for (const QJsonValue &item : array)
-            out.append(withoutRosters(item));
+            out.append(withPeopleCounted(item));
         return out;
     }
     if (value.isObject()) {
         QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
-            *it = withoutRosters(*it);
+            *it = withPeopleCounted(*it);
         return object;
     }
     return value;
@@ -64,17 +64,23 @@ QJsonValue withoutRosters(const QJsonValue &value)
 
 } // namespace
 
+QJsonDocument withoutRosters(const QJsonDocument &doc)
+{
+    if (doc.isNull())
+        return doc;
+    const QJsonValue logged = withPeopleCounted(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
+    if (logged.isObject())
+        return QJsonDocument(logged.toObject());
+    if (logged.isArray())
+        return QJsonDocument(logged.toArray());
+    // A roster alone: an array of the one text that tells its size.
+    return QJsonDocument(QJsonArray{logged});
+}
+
 QString scrubbedJson(const QJsonDocument &doc)
 {
-    const QJsonDocument scrubbed = clsVellLogScrubber::FilterOutSecurityInfo(doc);
-    if (scrubbed.isNull())
-        return OutsideText::forLog(QString::fromUtf8(scrubbed.toJson(QJsonDocument::Compact)));
-    const QJsonValue logged =
-        withoutRosters(scrubbed.isObject() ? QJsonValue(scrubbed.object()) : QJsonValue(scrubbed.array()));
-    if (logged.isString())
-        return logged.toString();
-    const QJsonDocument out = logged.isObject() ? QJsonDocument(logged.toObject()) : QJsonDocument(logged.toArray());
-    return OutsideText::forLog(QString::fromUtf8(out.toJson(QJsonDocument::Compact)));
+    return OutsideText::forLog(QString::fromUtf8(
+        withoutRosters(clsVellLogScrubber::FilterOutSecurityInfo(doc)).toJson(QJsonDocument::Compact)));
 }
 
 QString loggedOutsideText(const QString &text)

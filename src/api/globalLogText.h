@@ -20,6 +20,8 @@ QString compactJson(const QJsonObject &object);
 // people (objects that hold a name or an address) told by its size only,
 // cut at the bound of text from outside.
 QString scrubbedJson(const QJsonDocument &doc);
+// The document with each list of people told by its size only.
+QJsonDocument withoutRosters(const QJsonDocument &doc);
 
 // Text or bytes from the cloud or a peer as a log line may hold them: every
 // credential removed, control characters escaped, cut at the bound

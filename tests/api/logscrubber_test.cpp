@@ -265,7 +265,7 @@ TEST(LoggedJson, ListsOfPeopleAreToldByTheirSizeAndTheRestStays)
          R"({"id":"a-1","participants":"[2 people]"})"},
         {R"({"data":{"rosterEntries":[{"userId":"u-1","email":"n@example.test"}]},"count":[1,2]})",
          R"({"count":[1,2],"data":{"rosterEntries":"[1 people]"}})"},
-        {R"([{"nickname":"nb"},{"nickname":"tv"},{"nickname":"kl"}])", "[3 people]"},
+        {R"([{"nickname":"nb"},{"nickname":"tv"},{"nickname":"kl"}])", R"(["[3 people]"])"},
         {R"({"questions":[{"questionId":"q-1","name":"Quiz 1"}]})",
          R"({"questions":[{"name":"Quiz 1","questionId":"q-1"}]})"},
     };

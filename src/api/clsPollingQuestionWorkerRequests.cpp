@@ -2,7 +2,6 @@
 // and the separate image upload.
 
 #include "api/clsPollingQuestionWorker.h"
-#include "util/OutsideText.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -22,6 +21,7 @@
 #include "config/globalStdznApi.h"
 #include "util/IMainWindow.h"
 #include "util/NoLinkFile.h"
+#include "util/OutsideText.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
 #include "util/clsWebLoginAccessToken.h"

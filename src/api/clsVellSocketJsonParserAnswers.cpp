@@ -2,11 +2,11 @@
 // session message bodies, answer events) and of the clicker votes that the
 // cloud relays for remote-only courses.
 #include "api/clsVellSocketJsonParser.h"
-#include "api/globalLogText.h"
 
 #include "api/clsQuestionTypes.h"
 #include "api/clsQuestionV8.h"
 #include "api/clsVellLogScrubber.h"
+#include "api/globalLogText.h"
 #include "util/qxlog.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "data/clsPollingResults.h"
 #include "util/AnswerBody.h"
-#include "util/OutsideText.h"
 #include "util/ConfidenceRatingSummaryBody.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 
 #include <QDebug>

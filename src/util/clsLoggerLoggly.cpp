@@ -1,8 +1,8 @@
 #include "util/clsLoggerLoggly.h"
-#include "util/OutsideText.h"
 
 #include "config/QuorixVariables.h"
 #include "util/IMainWindow.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 #include "util/qxloghandler.h"
 

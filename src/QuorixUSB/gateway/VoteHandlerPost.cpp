@@ -1,12 +1,12 @@
 // One post of a batch: both bodies, the attempts and the network slots, all
 // on the uploader's thread.
 
-#include "util/OutsideText.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "api/clsVellEndpointTable.h"
 #include "api/clsVellLogScrubber.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "api/implementations/AttendanceEventsParser.h"
-#include "api/globalLogText.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "api/implementations/IRawDataElement.h"
 #include "api/implementations/IRosterWindow.h"
 #include "util/qxlog.h"

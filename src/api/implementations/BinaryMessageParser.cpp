@@ -1,7 +1,7 @@
 #include "api/implementations/BinaryMessageParser.h"
-#include "api/globalLogText.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "api/implementations/IRawDataElement.h"
 #include "api/IToolbarEventSink.h"
 #include "util/qxlog.h"

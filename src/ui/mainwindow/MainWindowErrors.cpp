@@ -3,11 +3,11 @@
 // permission requests, downloads and the loading-state log.
 
 #include "ui/mainwindow/MainWindow.h"
-#include "util/OutsideText.h"
 
 #include "checkforupdate/NoConnection.h"
 #include "implementations/ActionList.h"
 #include "ui/mainwindow/MainWindowForm.h"
+#include "util/OutsideText.h"
 #include "util/WebLinkPolicy.h"
 #include "util/clsNetworkErrorManager.h"
 #include "util/qxlog.h"

@@ -1,8 +1,8 @@
 #include "ui/quiz/QuickStartQuizCore.h"
-#include "api/globalLogText.h"
 
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSettings.h"
+#include "api/globalLogText.h"
 #include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "api/ICloudMainWindow.h"

@@ -1,8 +1,8 @@
 #include "ui/results/clsQuestionImageDownloader.h"
-#include "api/globalLogText.h"
 
 #include "api/clsVellEndpointTable.h"
 #include "api/clsVellLogScrubber.h"
+#include "api/globalLogText.h"
 #include "config/QuorixVariables.h"
 #include "data/clsQuestionResults.h"
 #include "ui/mainwindow/MainWindow.h"

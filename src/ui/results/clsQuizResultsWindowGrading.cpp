@@ -2,7 +2,6 @@
 // classic quiz results window.
 
 #include <QCheckBox>
-#include "api/globalLogText.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -10,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomToolbar.h"
 #include "ui/customcontrols/clsVellCustomTrayHandle.h"

@@ -1,5 +1,4 @@
 #include "ui/results/clsResultsWindow.h"
-#include "api/globalLogText.h"
 #include "ui/results/clsResultsWindowFrame.h"
 #include "ui/results/clsQuestionImageDownloader.h"
 
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "api/globalLogText.h"
 #include "data/clsQuestionResults.h"
 #include "platforms/AccessibilityHelper.h"
 #include "ui/customcontrols/clsEmptyPollingResultsView.h"

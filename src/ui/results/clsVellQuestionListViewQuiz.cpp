@@ -3,7 +3,6 @@
 // and handed to the quiz results window.
 
 #include "ui/results/clsVellQuestionListView.h"
-#include "api/globalLogText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +12,7 @@
 #include <QTimer>
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/results/IClsQuizResultsWindow.h"
 #include "api/ICloudMainWindow.h"

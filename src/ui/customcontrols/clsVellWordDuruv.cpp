@@ -340,7 +340,7 @@ void clsVellWordDuruv::handleNetRequestCompletion(QNetworkReply *reply)
     // The image's bytes are no reading for the log, and a cloud of a
     // lecture runs to megabytes: the size only.
     qCDebug(qxCategory) << "handleNetRequestCompletion"
-                        << "replyBody" << body.size() << "bytes";
+                        << " replyBody " << body.size() << "bytes";
 
     const clsVellWordDuruvExchange::Reply parsed = clsVellWordDuruvExchange::parseReply(questionMode(), body);
     // A reply cut short or without its image is no cloud: neither shown nor
@@ -360,8 +360,8 @@ void clsVellWordDuruv::handleNetRequestCompletion(QNetworkReply *reply)
                             << "no change" << parsed.image.size();
         return;
     }
-    qCDebug(qxCategory) << "handleNetRequestCompletion"
-                        << "skippedWords" << parsed.skippedWords << "image" << parsed.image.size();
+    qCDebug(qxCategory).noquote() << "handleNetRequestCompletion"
+                                  << "response jsonDoc: " << jsonShape(parsed.doc.object()) << parsed.image.size();
     m_imageBytes = parsed.image;
     applyImage(parsed.skippedWords, decoded);
     repaint();

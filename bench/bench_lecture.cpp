@@ -19,7 +19,9 @@
 //       the question, over the burst and for 5 s after the count is shown;
 //   rss_*_mb  its resident memory before, at its peak during, and 5 s after;
 //   next_start_stall_ms  the longest busy span beginning within 1 s of the
-//       next poll's start (the one after this kind's poll was stopped).
+//       next poll's start (the one after this kind's poll was stopped);
+//   log_kb, log_line_max_chars  what the file log took from the question's
+//       choice to the polling row after Stop, and its longest line.
 // For the class: class_end_stall_ms, the longest busy span of the GUI thread
 // from the End Class click to the course list back; class_rss_start_mb, 3 s
 // after the class's toolbar is up,
@@ -61,6 +63,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -338,7 +341,35 @@ struct Figures
     double cpuBefore = 0, cpuDuring = 0, cpuAfter = 0;
     double rssBefore = 0, rssPeak = 0, rssAfter = 0;
     double startStall = -1; // this poll's own start
+    double logKb = 0, logLineMaxChars = 0;
 };
+
+// What the file log took from a point on: its bytes and its longest line.
+struct LogGrowth
+{
+    double kb = 0;
+    double longestLineChars = 0;
+};
+
+LogGrowth logGrowthSince(const QString &path, qint64 from)
+{
+    LogGrowth growth;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from))
+        return growth;
+    const QByteArray added = file.readAll();
+    growth.kb = double(added.size()) / 1024.0;
+    qsizetype lineStart = 0;
+    while (lineStart < added.size()) {
+        qsizetype end = added.indexOf('\n', lineStart);
+        if (end < 0)
+            end = added.size();
+        growth.longestLineChars = std::max(
+            growth.longestLineChars, double(QString::fromUtf8(added.constData() + lineStart, end - lineStart).size()));
+        lineStart = end + 1;
+    }
+    return growth;
+}
 
 // How long after End Class the class's session has surely gone (it stays 15 s).
 constexpr std::chrono::milliseconds kSessionGone{20000};
@@ -432,6 +463,7 @@ public:
         const qint64 pid = app->processId();
         const int students = int(m_students);
         step(std::string("ask a question: ") + kind.name);
+        const qint64 logFrom = QFileInfo(app->logPath()).size();
         if (!choose(kind))
             return std::nullopt;
         const ProcessSample idleFrom = sampleProcess(pid);
@@ -502,6 +534,9 @@ public:
             if (!stopPoll(m_toolbar, questionId) || !clickIn(m_toolbar, pollrow::kBack)
                 || !waitForRow(m_toolbar, false))
                 return std::nullopt;
+            const LogGrowth logged = logGrowthSince(app->logPath(), logFrom);
+            figures.logKb = logged.kb;
+            figures.logLineMaxChars = logged.longestLineChars;
             out = figures;
         }
         std::vector<double> spans = probe.spans();
@@ -671,13 +706,16 @@ bool lectureClass(benchmark::State &state, LectureRun &run, std::size_t students
             state.counters[k + "rss_before_mb"] = figures->rssBefore;
             state.counters[k + "rss_peak_mb"] = figures->rssPeak;
             state.counters[k + "rss_after_mb"] = figures->rssAfter;
+            state.counters[k + "log_kb"] = figures->logKb;
+            state.counters[k + "log_line_max_chars"] = figures->logLineMaxChars;
         }
         std::fprintf(stderr,
                      "lecture %zu %s %-7s stall max %.0f ms p99 %.0f ms (of %.0f busy spans); count shown %.0f ms after "
-                     "the last answer (read %.0f ms); CPU %.0f/%.0f/%.0f %%; RSS %.1f/%.1f/%.1f MB\n",
+                     "the last answer (read %.0f ms); CPU %.0f/%.0f/%.0f %%; RSS %.1f/%.1f/%.1f MB; log %.0f kB, its longest "
+                     "line %.0f characters\n",
                      students, cls.c_str(), kind.name, figures->stallMax, figures->stallP99, figures->busySpans,
                      figures->shownMs, figures->readMs, figures->cpuBefore, figures->cpuDuring, figures->cpuAfter,
-                     figures->rssBefore, figures->rssPeak, figures->rssAfter);
+                     figures->rssBefore, figures->rssPeak, figures->rssAfter, figures->logKb, figures->logLineMaxChars);
     }
     const std::optional<double> lastStart = run.startOnly(kLastPoll);
     if (!lastStart) {

@@ -119,14 +119,13 @@ void SendEventBeaconThread::handleEventLogCompleted()
     }
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(replyData);
     qCDebug(qxCategory).noquote() << "handleEventLogCompleted"
-                                  << " jsonDoc=" << clsVellConnectionManager::FilterOutSecurityInfo(jsonDoc);
+                                  << " jsonDoc=" << scrubbedJson(jsonDoc);
 
     const QJsonValue error = jsonDoc.object().value(QStringLiteral("error"));
     if (error.isObject()) {
         const QJsonObject errorObject = error.toObject();
         const auto member = [&errorObject](const char *name) {
-            return clsVellConnectionManager::FilterOutSecurityInfo(
-                errorObject.value(QLatin1String(name)).toVariant().toString());
+            return loggedOutsideText(errorObject.value(QLatin1String(name)).toVariant().toString());
         };
         qCWarning(qxCategory).noquote() << "handleEventLogCompleted"
                                         << "error:" << member("code") << member("description");

@@ -21,6 +21,7 @@
 #include "config/globalStdznApi.h"
 #include "util/IMainWindow.h"
 #include "util/NoLinkFile.h"
+#include "util/OutsideText.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
 #include "util/clsWebLoginAccessToken.h"
@@ -66,11 +67,11 @@ QString loggedDocWithoutAttachment(const QJsonDocument &doc)
 {
     const QJsonDocument filtered = VCM::FilterOutSecurityInfo(doc);
     if (filtered.isObject())
-        return QString::fromUtf8(
-            QJsonDocument(withoutAttachment(filtered.object()).toObject()).toJson(QJsonDocument::Compact));
+        return OutsideText::forLog(QString::fromUtf8(
+            QJsonDocument(withoutAttachment(filtered.object()).toObject()).toJson(QJsonDocument::Compact)));
     if (filtered.isArray())
-        return QString::fromUtf8(
-            QJsonDocument(withoutAttachment(filtered.array()).toArray()).toJson(QJsonDocument::Compact));
+        return OutsideText::forLog(QString::fromUtf8(
+            QJsonDocument(withoutAttachment(filtered.array()).toArray()).toJson(QJsonDocument::Compact)));
     return QStringLiteral("null");
 }
 
@@ -79,9 +80,10 @@ void logErrorObject(const char *where, const QJsonDocument &doc)
     if (!doc.isObject() || !doc.object().value(QStringLiteral("error")).isObject())
         return;
     const QJsonObject error = doc.object().value(QStringLiteral("error")).toObject();
-    qCCritical(qxCategory).noquote()
-        << where << "error:" << VCM::FilterOutSecurityInfo(error.value(QStringLiteral("code")).toVariant().toString())
-        << VCM::FilterOutSecurityInfo(error.value(QStringLiteral("description")).toVariant().toString());
+    qCCritical(qxCategory).noquote() << where << "error:"
+                                     << loggedOutsideText(error.value(QStringLiteral("code")).toVariant().toString())
+                                     << loggedOutsideText(
+                                            error.value(QStringLiteral("description")).toVariant().toString());
 }
 
 } // namespace

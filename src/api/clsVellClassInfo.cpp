@@ -119,7 +119,7 @@ void logRequest(const char *function, const QNetworkRequest &request)
 
 QString forLog(const QJsonDocument &document)
 {
-    return QString::fromUtf8(VCM::FilterOutSecurityInfo(document).toJson(QJsonDocument::Compact));
+    return scrubbedJson(document);
 }
 
 // A credential as the log may show it: whether there was one, not what.
@@ -134,7 +134,7 @@ QString clusterReplyForLog(const QByteArray &body)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return VCM::FilterOutSecurityInfo(body);
+        return loggedOutsideText(body);
     QJsonObject object = document.object();
     if (object.contains(clsVellClassInfo::JSON_KEY_KEY))
         object.insert(clsVellClassInfo::JSON_KEY_KEY, starred(object.value(clsVellClassInfo::JSON_KEY_KEY).toString()));
@@ -623,7 +623,7 @@ void clsVellClassInfo::handleClassGroupsCountComplete(QNetworkReply *reply)
     if (reply->error() != QNetworkReply::NoError) {
         qCCritical(qxCategory).noquote() << "handleClassGroupsCountComplete"
                                          << "Groups Count request failed due to network error: "
-                                                + VCM::FilterOutSecurityInfo(reply->errorString());
+                                                + loggedReplyError(*reply);
     } else {
         const QByteArray body = reply->readAll();
         if (body.isEmpty()) {
@@ -631,9 +631,8 @@ void clsVellClassInfo::handleClassGroupsCountComplete(QNetworkReply *reply)
                                              << "Empty reply from class Groups Count";
         } else {
             m_groupsCount = readDecimalCount(body);
-            qCDebug(qxCategory).noquote()
-                << "handleClassGroupsCountComplete"
-                << "body=" << VCM::FilterOutSecurityInfo(body) << "m_groupsCount=" << m_groupsCount;
+            qCDebug(qxCategory).noquote() << "handleClassGroupsCountComplete"
+                                          << "body=" << loggedOutsideText(body) << "m_groupsCount=" << m_groupsCount;
         }
     }
     reply->deleteLater();
@@ -646,7 +645,7 @@ void clsVellClassInfo::handlePusherClusterComplete(QNetworkReply *reply)
     if (reply->error() != QNetworkReply::NoError) {
         qCCritical(qxCategory).noquote() << "handlePusherClusterComplete"
                                          << "Pusher cluster request failed due to network error: "
-                                                + VCM::FilterOutSecurityInfo(reply->errorString());
+                                                + loggedReplyError(*reply);
     } else {
         const QByteArray body = reply->readAll();
         if (body.isEmpty()) {

@@ -170,8 +170,7 @@ void readAuthReply(const char *function, QNetworkReply *reply, QString &result, 
 {
     result.clear();
     if (reply->error() != QNetworkReply::NoError) {
-        qCCritical(qxCategory).noquote() << function
-                                         << networkErrorText + VCM::FilterOutSecurityInfo(reply->errorString());
+        qCCritical(qxCategory).noquote() << function << networkErrorText + loggedReplyError(*reply);
         return;
     }
     const QByteArray body = reply->readAll();
@@ -187,8 +186,7 @@ void readAuthReply(const char *function, QNetworkReply *reply, QString &result, 
     }
     QJsonObject logged = document.object();
     logged.remove(QStringLiteral("auth"));
-    qCDebug(qxCategory).noquote() << function
-                                  << VCM::FilterOutSecurityInfo(QJsonDocument(logged)).toJson(QJsonDocument::Compact);
+    qCDebug(qxCategory).noquote() << function << scrubbedJson(QJsonDocument(logged));
     const QJsonValue auth = document.object().value(QStringLiteral("auth"));
     if (!auth.isUndefined() && !auth.isNull())
         result = auth.toString();

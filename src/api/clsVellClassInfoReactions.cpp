@@ -211,9 +211,8 @@ void clsVellClassInfo::resumeReactionsCountEventProcessing()
         qCDebug(qxCategory).noquote() << "reactionsCount is laredy being processed";
         return;
     }
-    qCDebug(qxCategory).noquote()
-        << "Resume processing reactionsCount event m_reactionsCountPusherData:"
-        << VCM::FilterOutSecurityInfo(m_reactionsCountPusherData).toJson(QJsonDocument::Compact);
+    qCDebug(qxCategory).noquote() << "Resume processing reactionsCount event m_reactionsCountPusherData:"
+                                  << scrubbedJson(m_reactionsCountPusherData);
     m_pauseProcessingReactionsCountPusherEvent = false;
     if (!m_reactionsCountPusherData.isEmpty()) {
         const QJsonDocument held = m_reactionsCountPusherData;

@@ -301,9 +301,7 @@ void catchAllHandler(const pusher::event &event, bool &subscribed)
     QJsonParseError parseError;
     const QJsonDocument document = parsed(event.data, &parseError);
     qCDebug(qxCategory).noquote() << "operator()"
-                                  << "jsonDoc="
-                                         + OutsideText::forLog(QString::fromUtf8(
-                                             VCM::FilterOutSecurityInfo(document).toJson(QJsonDocument::Compact)));
+                                  << "jsonDoc=" + scrubbedJson(document);
 
     if (event.name == "pusher:pong")
         recordPong();

@@ -1,4 +1,5 @@
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "config/QuorixVariables.h"
 #include "util/BoundedNetworkAccessManager.h"
 #include "util/qxlog.h"
@@ -223,7 +224,7 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
         return kResultFailed;
 
     const QJsonDocument updateInfoJsonDoc = QJsonDocument::fromJson(m_respByteArray);
-    qCDebug(qxCategory) << "updateInfoJsonDoc=" << FilterOutSecurityInfo(updateInfoJsonDoc);
+    qCDebug(qxCategory).noquote() << "updateInfoJsonDoc=" << scrubbedJson(updateInfoJsonDoc);
     m_updateInfo.version.clear();
 
     const QJsonValue details =
@@ -320,8 +321,9 @@ void VCM::handleUpdateReplyFinished(QNetworkReply *reply)
     if (reply->error() != QNetworkReply::NoError) {
         m_updateErrorCode = reply->error();
         m_updateErrorString = maskClientId(reply->errorString());
-        qCDebug(qxCategory).noquote()
-            << QStringLiteral("errCode=%1, errStr=%2").arg(m_updateErrorCode).arg(m_updateErrorString);
+        qCDebug(qxCategory).noquote() << QStringLiteral("errCode=%1, errStr=%2")
+                                             .arg(m_updateErrorCode)
+                                             .arg(OutsideText::forLog(m_updateErrorString));
         m_updateTimer->stop();
         emit on_updateResponseFailed(m_updateErrorString);
         m_updateEventLoop->quit();

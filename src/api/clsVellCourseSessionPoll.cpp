@@ -236,10 +236,7 @@ void clsVellCourseSession::handleQuestionCreated(clsQuestionV8 *question, QStrin
                                          << "no question";
         return;
     }
-    qCDebug(qxCategory).noquote()
-        << "handleQuestionCreated"
-        << QString::fromUtf8(VCM::FilterOutSecurityInfo(question->toJsonDoc()).toJson(QJsonDocument::Indented))
-        << imageId;
+    qCDebug(qxCategory).noquote() << "handleQuestionCreated" << scrubbedJson(question->toJsonDoc()) << imageId;
     if (endedWithClass(question->m_activityId, question->m_questionId))
         return;
 
@@ -461,12 +458,11 @@ void clsVellCourseSession::handleCloseQuestionCompleted()
         if (m_questionCloseReply->bytesAvailable() > 0) {
             body = m_questionCloseReply->readAll();
             qCDebug(qxCategory).noquote() << "handleCloseQuestionCompleted"
-                                          << " " << VCM::FilterOutSecurityInfo(body);
+                                          << " " << loggedOutsideText(body);
         }
         const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
         qCDebug(qxCategory).noquote() << "handleCloseQuestionCompleted"
-                                      << "jsonDoc="
-                                      << VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Compact);
+                                      << "jsonDoc=" << scrubbedJson(jsonDoc);
         releaseQuestionCloseReply();
     } else {
         qCDebug(qxCategory).noquote() << "m_questionCloseReply is NULL";
@@ -498,7 +494,7 @@ void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkErro
     const QJsonDocument replyJsonDoc = QJsonDocument::fromJson(body);
     qCDebug(qxCategory).noquote()
         << "void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError)"
-        << "replyJsonDoc=" << VCM::FilterOutSecurityInfo(replyJsonDoc).toJson(QJsonDocument::Compact);
+        << "replyJsonDoc=" << scrubbedJson(replyJsonDoc);
 
     // Already ended in the cloud: the reply's finished completes the stop.
     const QString message = replyJsonDoc.object().value(JSON_KEY_MESSAGE).toString();

@@ -186,8 +186,7 @@ void clsVellCourseSession::handleCreateActivityQuizCompleted()
         qCDebug(qxCategory).noquote() << "m_createQuizReply is NULL";
     } else {
         const QByteArray body = takeReplyBody(m_createQuizReply);
-        qCDebug(qxCategory).noquote() << "handleCreateActivityQuizCompleted"
-                                      << VCM::FilterOutSecurityInfo(QString::fromUtf8(body));
+        qCDebug(qxCategory).noquote() << "handleCreateActivityQuizCompleted" << loggedOutsideText(body);
         const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
         qCDebug(qxCategory).noquote() << "jsonDoc=" << scrubbedJson(jsonDoc);
 
@@ -401,8 +400,7 @@ void clsVellCourseSession::handleStopQuizCompleted()
 
     if (m_quizStopReply) {
         const QByteArray body = takeReplyBody(m_quizStopReply);
-        qCDebug(qxCategory).noquote() << "handleStopQuizCompleted"
-                                      << VCM::FilterOutSecurityInfo(QString::fromUtf8(body));
+        qCDebug(qxCategory).noquote() << "handleStopQuizCompleted" << loggedOutsideText(body);
         const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
         qCDebug(qxCategory).noquote() << "jsonDoc=" << scrubbedJson(jsonDoc);
         const bool networkError = m_quizStopReply->error() != QNetworkReply::NoError;

@@ -228,7 +228,7 @@ void clsVellCourseSession::onHandleSocketSSLErrors(const QList<QSslError> &error
 
 void clsVellCourseSession::onHandleBinaryMessageReceived(QByteArray message)
 {
-    qCDebug(qxCategory).noquote() << "hbmr:" << VCM::FilterOutSecurityInfo(message)
+    qCDebug(qxCategory).noquote() << "hbmr:" << loggedOutsideText(message)
                                   << QString::asprintf(" (%d bytes)", int(message.size()));
     // Anything received proves the socket works, even a frame refused below.
     if (m_socketErrorCount > 0) {

@@ -19,7 +19,7 @@ const char kStartupReplyProperty[] = "qxStartupReply";
 
 QString scrubbed(const QJsonDocument &doc)
 {
-    return QString::fromUtf8(VCM::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact));
+    return scrubbedJson(doc);
 }
 
 QString scrubbed(const QJsonObject &object)
@@ -447,7 +447,7 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         if (isEndQuestion) {
             const QString message = jsonDoc.object().value(JSON_KEY_MESSAGE).toString();
             if (message.contains(JSON_VALUE_QUESTION_IS_INACTIVE, Qt::CaseInsensitive)) {
-                qCDebug(qxCategory).noquote() << message;
+                qCDebug(qxCategory).noquote() << loggedOutsideText(message);
                 isError = false;
             }
         }

@@ -575,7 +575,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
             qCDebug(qxCategory).noquote()
                 << QStringLiteral("HttpCommunication::RequestFinished: errorCode=%1, errorStr=%2 at %3 %4")
                        .arg(fetcher.netSyncErrorCode)
-                       .arg(fetcher.netSyncErrorString, QDate::currentDate().toString(Qt::TextDate),
+                       .arg(loggedOutsideText(fetcher.netSyncErrorString), QDate::currentDate().toString(Qt::TextDate),
                             QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")));
             wait.quit();
             return;

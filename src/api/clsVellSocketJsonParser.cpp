@@ -1,6 +1,7 @@
 #include "api/clsVellSocketJsonParser.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -79,15 +80,16 @@ const QString kContentMd5Key = QStringLiteral("Content-MD5");
 const QString kResourceKey = QStringLiteral("resource");
 const QString kJsonContentType = QStringLiteral("text/json");
 
-// Leaders and frames come from the network: only their scrubbed form is logged.
+// Leaders and frames come from the network: only their scrubbed, escaped
+// and cut form is logged.
 QString loggable(const QByteArray &bytes)
 {
-    return clsVellConnectionManager::FilterOutSecurityInfo(bytes);
+    return loggedOutsideText(bytes);
 }
 
 QString loggable(const QString &text)
 {
-    return clsVellConnectionManager::FilterOutSecurityInfo(text);
+    return loggedOutsideText(text);
 }
 
 // Null, or an object or array without members.

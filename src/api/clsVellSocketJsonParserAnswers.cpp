@@ -6,6 +6,7 @@
 #include "api/clsQuestionTypes.h"
 #include "api/clsQuestionV8.h"
 #include "api/clsVellLogScrubber.h"
+#include "api/globalLogText.h"
 #include "util/qxlog.h"
 
 #include <cmath>
@@ -115,8 +116,7 @@ bool lastQuestionOf(const QJsonObject &root, QJsonObject &question)
 // JSON from the cloud is logged only in its scrubbed form.
 QString loggableQuestion(const QJsonObject &object)
 {
-    return QString::fromUtf8(
-        clsVellLogScrubber::FilterOutSecurityInfo(QJsonDocument(object)).toJson(QJsonDocument::Compact));
+    return scrubbedJson(QJsonDocument(object));
 }
 
 } // namespace

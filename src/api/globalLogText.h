@@ -16,8 +16,22 @@ QString networkErrorName(QNetworkReply::NetworkError error);
 // The object as compact JSON, as it is (for request bodies).
 QString compactJson(const QJsonObject &object);
 
-// The document as compact JSON with every credential removed.
+// The document as compact JSON with every credential removed, each list of
+// people (objects that hold a name or an address) told by its size only,
+// cut at the bound of text from outside.
 QString scrubbedJson(const QJsonDocument &doc);
+// The document with each list of people told by its size only.
+QJsonDocument withoutRosters(const QJsonDocument &doc);
+
+// Text or bytes from the cloud or a peer as a log line may hold them: every
+// credential removed, control characters escaped, cut at the bound
+// (OutsideText::forLog).
+QString loggedOutsideText(const QString &text);
+QString loggedOutsideText(const QByteArray &bytes);
+
+// A failed reply's error text: it carries the server's reason phrase, so it
+// is outside text too.
+QString loggedReplyError(const QNetworkReply &reply);
 
 // What a reply holds without its values: the number of members, their names,
 // and the length of each text. For documents whose values name a person or

@@ -3,6 +3,7 @@
 #include "data/clsPollingResults.h"
 #include "util/AnswerBody.h"
 #include "util/ConfidenceRatingSummaryBody.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 
 #include <QDebug>
@@ -159,7 +160,7 @@ std::vector<SortEntry> buildAndSort(const QList<KeySource> &sources, int sort, b
         entries.push_back(std::move(entry));
     }
     if (qxCategory().isDebugEnabled())
-        qCDebug(qxCategory).noquote() << "valueKeyList=" << sortStringsOf(entries);
+        qCDebug(qxCategory).noquote() << "valueKeyList=" << OutsideText::listForLog(sortStringsOf(entries));
 
     const Order order = orderFor(sort, numeric, caseAware);
     switch (order) {
@@ -192,12 +193,14 @@ std::vector<SortEntry> buildAndSort(const QList<KeySource> &sources, int sort, b
             std::sort(entries.begin(), entries.end(),
                       [](const SortEntry &a, const SortEntry &b) { return a.number < b.number; });
             if (qxCategory().isDebugEnabled())
-                qCDebug(qxCategory).noquote() << "Aescending order: valueKeyList=" << sortStringsOf(entries);
+                qCDebug(qxCategory).noquote()
+                    << "Aescending order: valueKeyList=" << OutsideText::listForLog(sortStringsOf(entries));
         } else {
             std::sort(entries.begin(), entries.end(),
                       [](const SortEntry &a, const SortEntry &b) { return b.number < a.number; });
             if (qxCategory().isDebugEnabled())
-                qCDebug(qxCategory).noquote() << "Descending order: valueKeyList=" << sortStringsOf(entries);
+                qCDebug(qxCategory).noquote()
+                    << "Descending order: valueKeyList=" << OutsideText::listForLog(sortStringsOf(entries));
         }
         break;
     case Order::Unsorted:

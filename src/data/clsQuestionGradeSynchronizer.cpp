@@ -379,12 +379,12 @@ void clsQuestionGradeSynchronizer::submit(bool quiz)
 
     if (quiz) {
         qCDebug(qxCategory) << "submitQuizNetworkRequest"
-                            << "m_payload=" << VCM::FilterOutSecurityInfo(m_payload) << m_lastContentType;
+                            << "m_payload=" << loggedOutsideText(m_payload) << m_lastContentType;
         qCDebug(qxCategory) << "submitQuizNetworkRequest"
                             << "grade update:" << (m_lastReply && m_lastReply->isRunning());
     } else {
         qCDebug(qxCategory) << "submitNetworkRequest"
-                            << "m_payload=" << VCM::FilterOutSecurityInfo(m_payload) << m_lastContentType;
+                            << "m_payload=" << loggedOutsideText(m_payload) << m_lastContentType;
     }
     if (!sent)
         qCDebug(qxCategory) << "submitNetworkRequest"
@@ -433,10 +433,10 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
 
     if (networkReply->error() != QNetworkReply::NoError) {
         const char *errorName = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkReply->error());
-        qCCritical(qxCategory) << "handleCompletion"
-                               << " Error Code:" << (errorName ? errorName : "unknown")
-                               << " Error String: " << VCM::FilterOutSecurityInfo(networkReply->errorString());
-        qCDebug(qxCategory) << "payload was: " << VCM::FilterOutSecurityInfo(m_payload);
+        qCCritical(qxCategory).noquote() << "handleCompletion"
+                                         << " Error Code:" << (errorName ? errorName : "unknown")
+                                         << " Error String: " << loggedReplyError(*networkReply);
+        qCDebug(qxCategory).noquote() << "payload was: " << loggedOutsideText(m_payload);
         m_status = SYNC_STATUS_FAILED;
         networkReply->close();
         if (m_released) {
@@ -453,7 +453,7 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
     const QByteArray body = networkReply->readAll();
     networkReply->close();
     qCDebug(qxCategory) << "networkReply->url()=" << scrubbedUrl(networkReply->url());
-    qCDebug(qxCategory) << "reply(networkReply->readAll())=" << VCM::FilterOutSecurityInfo(body);
+    qCDebug(qxCategory).noquote() << "reply(networkReply->readAll())=" << loggedOutsideText(body);
 
     const QString removeTemplate = VCM::RESULTS_V2_REMOVE_INSTRUCTOR_ANSWER;
     const QString removeInstructorAnswerUrl = removeTemplate.mid(removeTemplate.lastIndexOf(QLatin1Char('/')) + 1);

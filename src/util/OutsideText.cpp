@@ -33,14 +33,25 @@ void appendEscape(QString &out, char16_t u)
         out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
 }
 
+// How much of the text a bound keeps; a pair of surrogates is never cut in two.
+qsizetype keptLength(QStringView text, qsizetype maxChars)
+{
+    qsizetype kept = std::min(text.size(), std::max<qsizetype>(maxChars, 0));
+    if (kept > 0 && kept < text.size() && text[kept - 1].isHighSurrogate())
+        --kept;
+    return kept;
+}
+
+QString leftOver(qsizetype count)
+{
+    return QStringLiteral("... (%1 characters more)").arg(count);
+}
+
 } // namespace
 
 QString OutsideText::forLog(QStringView text, qsizetype maxChars)
 {
-    qsizetype kept = std::min(text.size(), std::max<qsizetype>(maxChars, 0));
-    // A pair of surrogates is never cut in two.
-    if (kept > 0 && kept < text.size() && text[kept - 1].isHighSurrogate())
-        --kept;
+    const qsizetype kept = keptLength(text, maxChars);
     QString out;
     out.reserve(kept + 16);
     qsizetype copied = 0;
@@ -54,6 +65,28 @@ QString OutsideText::forLog(QStringView text, qsizetype maxChars)
     }
     out += text.mid(copied, kept - copied);
     if (kept < text.size())
-        out += QStringLiteral("... (%1 characters more)").arg(text.size() - kept);
+        out += leftOver(text.size() - kept);
+    return out;
+}
+
+QString OutsideText::cut(QStringView text, qsizetype maxChars)
+{
+    const qsizetype kept = keptLength(text, maxChars);
+    if (kept == text.size())
+        return text.toString();
+    return text.left(kept).toString() + leftOver(text.size() - kept);
+}
+
+QString OutsideText::listForLog(const QStringList &items, qsizetype maxItems)
+{
+    QStringList shown;
+    const qsizetype count = std::min(items.size(), std::max<qsizetype>(maxItems, 0));
+    for (qsizetype i = 0; i < count; ++i)
+        shown << forLog(items.at(i), MAX_LISTED_ITEM_CHARS);
+    QString out = QStringLiteral("%1 items").arg(items.size());
+    if (!shown.isEmpty())
+        out += QStringLiteral(": ") + shown.join(QStringLiteral(", "));
+    if (count < items.size())
+        out += QStringLiteral(", ...");
     return out;
 }

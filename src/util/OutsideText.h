@@ -8,6 +8,7 @@
 // are not escaped again. Stateless; any thread.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class OutsideText
@@ -17,6 +18,17 @@ public:
     static constexpr qsizetype MAX_LOGGED_CHARS = 16384;
 
     static QString forLog(QStringView text, qsizetype maxChars = MAX_LOGGED_CHARS);
+
+    // A list as a log line holds it: its count and the first few items, each
+    // in its logged form and cut short, so a list of a lecture's size costs a
+    // line of a few hundred characters.
+    static constexpr qsizetype MAX_LISTED_ITEMS = 5;
+    static constexpr qsizetype MAX_LISTED_ITEM_CHARS = 64;
+    static QString listForLog(const QStringList &items, qsizetype maxItems = MAX_LISTED_ITEMS);
+
+    // The text cut at the bound as forLog cuts it, its characters left as
+    // they are: the log writer's own bound on a line, whatever its writer.
+    static QString cut(QStringView text, qsizetype maxChars);
 
     OutsideText() = delete;
 };

@@ -2,6 +2,7 @@
 
 #include "config/QuorixVariables.h"
 #include "util/IMainWindow.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 #include "util/qxloghandler.h"
 
@@ -308,10 +309,11 @@ QString clsLoggerLoggly::endpointWithoutToken() const
 
 void clsLoggerLoggly::handleNetworkRequestCompletion(QNetworkReply *reply)
 {
+    // The service's reason phrase and answer are outside text.
     if (reply->error() != QNetworkReply::NoError) {
-        diagnosticLog(reply->errorString());
+        diagnosticLog(OutsideText::forLog(reply->errorString()));
     } else {
-        appendToLocalCopy(reply->readAll());
+        appendToLocalCopy(OutsideText::forLog(QString::fromUtf8(reply->readAll())).toUtf8());
         diagnosticLog(endpointWithoutToken());
     }
     reply->deleteLater();

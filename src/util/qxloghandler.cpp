@@ -1,6 +1,7 @@
 #include "util/qxloghandler.h"
 
 #include "util/NoLinkFile.h"
+#include "util/OutsideText.h"
 #include "util/VellDebugOutput.h"
 #include "util/dlgDebugLogging.h"
 #include "util/qxlog.h"
@@ -101,8 +102,8 @@ QByteArray lineToWrite(QtMsgType type, const QMessageLogContext &context, const 
         return {};
     if (isMsgFilteredOut(msg))
         return {};
-    const QString line =
-        qxFormatLogLine(type, context, msg, logLineTime(), reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    const QString line = qxFormatLogLine(type, context, OutsideText::cut(msg, QX_MAX_LOGGED_MESSAGE_CHARS),
+                                         logLineTime(), reinterpret_cast<quintptr>(QThread::currentThreadId()));
     if (line.contains(kBrokenHtmlText))
         return {};
     QByteArray bytes = line.toUtf8();

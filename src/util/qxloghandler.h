@@ -26,6 +26,11 @@ void qxLogFileStartupCheck(const QString &workingFolder);
 // file) is never opened (NoLinkFile).
 bool qxOpenLogFile(QFile &file, QIODevice::OpenMode mode);
 
+// Characters of a message a log file keeps; the rest is told by its count.
+// The writers bound what they log from outside far below this; this bounds
+// the line whatever its writer forgot.
+constexpr qsizetype QX_MAX_LOGGED_MESSAGE_CHARS = 32768;
+
 // One log line without its line feed, e.g.
 // "Debug: 01/02/2026 15:04:05.006 hello (main:12, f()) 1a2b".
 QString qxFormatLogLine(QtMsgType type, const QMessageLogContext &context, const QString &msg, const QDateTime &when,

@@ -327,7 +327,7 @@ TEST_F(AnalyticsSenders, BeaconPostsTheExactSignedBody)
         EXPECT_TRUE(log.has("debug Authorization"));
         EXPECT_TRUE(log.has("debug Content-Type: application/json"));
         EXPECT_TRUE(log.has(("debug requestbody:  " + expected).toUtf8()));
-        EXPECT_TRUE(log.has("debug handleEventLogCompleted  jsonDoc= QJsonDocument({\"status\":\"logged\"})"));
+        EXPECT_TRUE(log.has("debug handleEventLogCompleted  jsonDoc= {\"status\":\"logged\"}"));
         expectNoCredentialIn(log);
     }
 }

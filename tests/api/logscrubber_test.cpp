@@ -249,3 +249,30 @@ TEST(LogScrubber, ImageUrlNamesAreTheParsersMembers)
                                         {QStringLiteral("id"), 3}});
     EXPECT_EQ(VCM::FilterOutSecurityInfo(doc).object(), (QJsonObject{{QStringLiteral("id"), 3}}));
 }
+
+namespace {
+
+// A logged document tells a list of people by its size: a roster of a
+// lecture would fill the line with its students' names.
+TEST(LoggedJson, ListsOfPeopleAreToldByTheirSizeAndTheRestStays)
+{
+    const struct
+    {
+        const char *document;
+        const char *logged;
+    } cases[] = {
+        {R"({"id":"a-1","participants":[{"firstName":"Nadia","lastName":"Brennan"},{"lastName":"Varga"}]})",
+         R"({"id":"a-1","participants":"[2 people]"})"},
+        {R"({"data":{"rosterEntries":[{"userId":"u-1","email":"n@example.test"}]},"count":[1,2]})",
+         R"({"count":[1,2],"data":{"rosterEntries":"[1 people]"}})"},
+        {R"([{"nickname":"nb"},{"nickname":"tv"},{"nickname":"kl"}])", R"(["[3 people]"])"},
+        {R"({"questions":[{"questionId":"q-1","name":"Quiz 1"}]})",
+         R"({"questions":[{"name":"Quiz 1","questionId":"q-1"}]})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.document);
+        EXPECT_EQ(scrubbedJson(QJsonDocument::fromJson(c.document)).toStdString(), c.logged);
+    }
+}
+
+} // namespace

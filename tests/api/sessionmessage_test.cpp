@@ -131,9 +131,9 @@ const QByteArray kUpperMd5 = md5Hex(kBody).toUpper();
 INSTANTIATE_TEST_SUITE_P(
     Checks, SessionMessageReject,
     ::testing::Values(
-        RejectCase{"SeparatorAtStart", "\n\n" + kBody, "Bad separator index: 0 in: \n\n" + QString::fromUtf8(kBody)},
+        RejectCase{"SeparatorAtStart", "\n\n" + kBody, "Bad separator index: 0 in: \\n\\n" + QString::fromUtf8(kBody)},
         RejectCase{"NoSeparator", "{\"a\":1}\n" + kBody,
-                   "Bad separator index: -1 in: {\"a\":1}\n" + QString::fromUtf8(kBody)},
+                   "Bad separator index: -1 in: {\"a\":1}\\n" + QString::fromUtf8(kBody)},
         RejectCase{"EmptyFrame", QByteArray(), "Bad separator index: -1 in: "},
         RejectCase{"LeaderNotJson", "not json\n\n" + kBody, "Failed to parse leader from: not json"},
         RejectCase{"LeaderEmptyObject", "{}\n\n" + kBody, "Failed to parse leader from: {}"},

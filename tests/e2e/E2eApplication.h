@@ -76,9 +76,10 @@ public:
     // (a sanitizer's report, a crash's last words).
     QString standardErrorSinceStart() const;
     QString folder() const { return m_folder; }
+    // The file log's path in the run's folder.
+    QString logPath() const;
 
 private:
-    QString logPath() const;
     QString tempPath() const;
     QString runtimePath() const;
     QString stderrPath() const;

@@ -133,6 +133,28 @@ TEST_F(LogHandlerFixture, BothFilesGetTheSameLines)
     EXPECT_EQ(readLines(dlgDebugLogging::m_userDebugLogFile.fileName()), fileLog);
 }
 
+// Whatever a writer hands over, a line in either file stays within its bound
+// and says how much was left out.
+TEST_F(LogHandlerFixture, AMessagePastTheBoundIsCutInEachFile)
+{
+    switchFileLogOn();
+    switchUserLogOn();
+    const QString exact(QX_MAX_LOGGED_MESSAGE_CHARS, QLatin1Char('x'));
+    logAt(QtDebugMsg, "a", 1, "f()", exact);
+    logAt(QtDebugMsg, "a", 2, "f()", exact + QString(15 * 1024 * 1024, QLatin1Char('y')));
+
+    for (const QString &file : {qxLogFileName, dlgDebugLogging::m_userDebugLogFile.fileName()}) {
+        SCOPED_TRACE(file.toStdString());
+        const QStringList lines = readLines(file);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(logLinePattern().match(lines.at(0)).captured(3) == exact);
+        const QString cut = logLinePattern().match(lines.at(1)).captured(3);
+        const QString told = QStringLiteral("... (%1 characters more)").arg(15 * 1024 * 1024);
+        EXPECT_EQ(cut.size(), exact.size() + told.size());
+        EXPECT_TRUE(cut.startsWith(exact) && cut.endsWith(told)) << cut.right(40).toStdString();
+    }
+}
+
 TEST_F(LogHandlerFixture, NothingIsOpenedWhileNoFileIsOn)
 {
     qxLogFileName = path(QStringLiteral("qxdebuglog.txt"));

@@ -44,4 +44,37 @@ TEST(OutsideText, LongTextIsCutAtItsBoundAndTellsWhatWasLeft)
     EXPECT_EQ(OutsideText::forLog(emoji, 4), emoji);
 }
 
+TEST(OutsideText, AListIsLoggedAsItsCountAndItsFirstFewItems)
+{
+    const QString longItem(200, QLatin1Char('n'));
+    const struct
+    {
+        QStringList items;
+        QString logged;
+    } cases[] = {
+        {{}, QStringLiteral("0 items")},
+        {{QStringLiteral("a"), QStringLiteral("b\nc")}, QStringLiteral("2 items: a, b\\nc")},
+        {{QStringLiteral("a\nDebug: x")}, QStringLiteral("1 items: a\\nDebug: x")},
+        {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+          QStringLiteral("6")},
+         QStringLiteral("6 items: 1, 2, 3, 4, 5, ...")},
+        {{longItem}, QStringLiteral("1 items: ") + OutsideText::forLog(longItem, OutsideText::MAX_LISTED_ITEM_CHARS)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.items.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(OutsideText::listForLog(c.items), c.logged);
+    }
+    QStringList lecture;
+    for (int i = 0; i < 10000; ++i)
+        lecture << QStringLiteral("answer number %1 of a student").arg(i);
+    EXPECT_LT(OutsideText::listForLog(lecture).size(), 400);
+}
+
+TEST(OutsideText, CutKeepsTheCharactersAsTheyAre)
+{
+    EXPECT_EQ(OutsideText::cut(QStringLiteral("a\nb"), 8), QStringLiteral("a\nb"));
+    EXPECT_EQ(OutsideText::cut(QStringLiteral("a\nbcd"), 3), QStringLiteral("a\nb... (2 characters more)"));
+    EXPECT_EQ(OutsideText::cut(QStringLiteral("ab😀"), 3), QStringLiteral("ab... (2 characters more)"));
+}
+
 } // namespace

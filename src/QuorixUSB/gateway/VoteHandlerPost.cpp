@@ -6,6 +6,7 @@
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "api/clsVellEndpointTable.h"
 #include "api/clsVellLogScrubber.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 
 #include <QEventLoop>
@@ -168,7 +169,8 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
         const int code = m_httpStatus != 0 ? m_httpStatus : m_errorCode;
         const QString errMsg = QStringLiteral("%1 %2 %3").arg(postedPath, QString::number(code), m_errorText);
         if (answerTold()) {
-            qCWarning(qxCategory).noquote() << "errMsg=" << Scrubber::FilterOutSecurityInfo(errMsg);
+            qCWarning(qxCategory).noquote()
+                << "errMsg=" << OutsideText::forLog(Scrubber::FilterOutSecurityInfo(errMsg));
             logMessage(errMsg.toUtf8().constData());
         }
         // The same bytes would be refused again: the caller decides.
@@ -270,7 +272,8 @@ void VoteHandler::requestFinished(QNetworkReply *reply)
         if (told)
             qCCritical(qxCategory).noquote()
                 << QStringLiteral("_errCode=%1, _errStr=%2, _response=%3 bytes")
-                       .arg(QString::number(m_errorCode), Scrubber::FilterOutSecurityInfo(m_errorText),
+                       .arg(QString::number(m_errorCode),
+                            OutsideText::forLog(Scrubber::FilterOutSecurityInfo(m_errorText)),
                             QString::number(m_response.size()));
         return;
     }

@@ -1,6 +1,7 @@
 #include "api/implementations/AttendanceEventsParser.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "api/implementations/IRawDataElement.h"
 #include "api/implementations/IRosterWindow.h"
 #include "util/qxlog.h"
@@ -39,9 +40,11 @@ void AttendanceEventsParser::listenLoop()
 {
     while (std::unique_ptr<IRawDataElement> element = m_queue.takeFront()) {
         const QJsonDocument doc = element->getWebSocketEvent();
+        // Its attendance and shape only: a check-in names its student.
         qCDebug(qxCategory).noquote() << "attendanceEvent="
-                                      << QString::fromUtf8(clsVellConnectionManager::FilterOutSecurityInfo(doc).toJson(
-                                             QJsonDocument::Compact));
+                                      << loggedOutsideText(
+                                             doc.object().value(QStringLiteral("attendanceId")).toString())
+                                      << jsonShape(doc.object());
         IRosterWindow *rosterWindow = m_rosterWindow;
         if (!InboundEventQueue::postToReceiver(
                 m_rosterContext, [rosterWindow, doc] { rosterWindow->processAttendanceSessionCheckedIn(doc); })) {

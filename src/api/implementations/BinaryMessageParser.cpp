@@ -1,6 +1,7 @@
 #include "api/implementations/BinaryMessageParser.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "api/implementations/IRawDataElement.h"
 #include "api/IToolbarEventSink.h"
 #include "util/qxlog.h"
@@ -67,8 +68,7 @@ void BinaryMessageParser::listenLoop()
         const QByteArray binaryMessage = element->getWebSocketBinaryMessage();
         const QJsonDocument event = element->getWebSocketEvent();
         // Frames may carry tokens; only the scrubbed form is logged.
-        qCDebug(qxCategory).noquote() << "bianryMessage="
-                                      << clsVellConnectionManager::FilterOutSecurityInfo(binaryMessage);
+        qCDebug(qxCategory).noquote() << "bianryMessage=" << loggedOutsideText(binaryMessage);
         IToolbarEventSink *toolbar = m_toolbar;
         if (m_dispatchOnListenerThread) {
             if (!toolbar) {

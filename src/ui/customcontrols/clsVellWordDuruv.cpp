@@ -2,6 +2,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellWordDuruvExchange.h"
+#include "api/globalLogText.h"
 #include "data/clsExcludedWordMap.h"
 #include "data/clsQuestionResults.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
@@ -12,6 +13,7 @@
 #include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/NoLinkFile.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -310,7 +312,8 @@ void clsVellWordDuruv::startNetRequest(QByteArray wordListJson)
     qCDebug(qxCategory) << "startNetRequest" << request.rawHeaderList();
     for (const QString &line : clsVellWordDuruvExchange::headerLogLines(request))
         qCDebug(qxCategory).noquote() << line;
-    qCDebug(qxCategory) << "startNetRequest" << wordListJson;
+    // The students' words: outside text, and a lecture's list is long.
+    qCDebug(qxCategory).noquote() << "startNetRequest" << OutsideText::forLog(QString::fromUtf8(wordListJson));
 }
 
 void clsVellWordDuruv::handleNetRequestCompletion(QNetworkReply *reply)
@@ -321,8 +324,9 @@ void clsVellWordDuruv::handleNetRequestCompletion(QNetworkReply *reply)
     qCDebug(qxCategory) << "network request took : " << m_requestTimer.elapsed() << "ms";
 
     if (reply->error() != QNetworkReply::NoError) {
-        qCCritical(qxCategory) << "handleNetRequestCompletion"
-                               << "failed word cloud" << reply->url().toString() << reply->errorString();
+        qCCritical(qxCategory).noquote() << "handleNetRequestCompletion"
+                                         << "failed word cloud" << scrubbedUrl(reply->url())
+                                         << loggedReplyError(*reply);
         markLoadFailed();
         return;
     }
@@ -333,8 +337,10 @@ void clsVellWordDuruv::handleNetRequestCompletion(QNetworkReply *reply)
         markLoadFailed();
         return;
     }
+    // The image's bytes are no reading for the log, and a cloud of a
+    // lecture runs to megabytes: the size only.
     qCDebug(qxCategory) << "handleNetRequestCompletion"
-                        << " replyBody " << body;
+                        << " replyBody " << body.size() << "bytes";
 
     const clsVellWordDuruvExchange::Reply parsed = clsVellWordDuruvExchange::parseReply(questionMode(), body);
     // A reply cut short or without its image is no cloud: neither shown nor
@@ -354,8 +360,8 @@ void clsVellWordDuruv::handleNetRequestCompletion(QNetworkReply *reply)
                             << "no change" << parsed.image.size();
         return;
     }
-    qCDebug(qxCategory) << "handleNetRequestCompletion"
-                        << "response jsonDoc: " << parsed.doc << parsed.image.size();
+    qCDebug(qxCategory).noquote() << "handleNetRequestCompletion"
+                                  << "response jsonDoc: " << jsonShape(parsed.doc.object()) << parsed.image.size();
     m_imageBytes = parsed.image;
     applyImage(parsed.skippedWords, decoded);
     repaint();

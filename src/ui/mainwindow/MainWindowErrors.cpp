@@ -7,6 +7,7 @@
 #include "checkforupdate/NoConnection.h"
 #include "implementations/ActionList.h"
 #include "ui/mainwindow/MainWindowForm.h"
+#include "util/OutsideText.h"
 #include "util/WebLinkPolicy.h"
 #include "util/clsNetworkErrorManager.h"
 #include "util/qxlog.h"
@@ -121,7 +122,9 @@ void MainWindow::handleGoodPageLoad(const QString &title)
         qCDebug(qxCategory) << "ui->webEngineView->page()=" << page;
         qCDebug(qxCategory) << "ui->webEngineView->page()->contentsSize()=" << page->contentsSize();
         qCDebug(qxCategory) << "ui->webEngineView->page()->scripts()=" << page->scripts().toList();
-        page->toHtml([](const QString &html) { qCDebug(qxCategory) << "html=" << html; });
+        // The page is the cloud's: escaped and cut like any of its answers.
+        page->toHtml(
+            [](const QString &html) { qCDebug(qxCategory).noquote() << "html=" << OutsideText::forLog(html); });
     }
     m_noConnectionShownForWebView = false;
     if (clsNetworkErrorManager *errors = clsNetworkErrorManager::g_singleton)
@@ -248,7 +251,7 @@ void MainWindow::handleWebPageLoadingChanged(const QWebEngineLoadingInfo &loadin
     qCDebug(qxCategory) << "handleWebPageLoadingChanged";
     qCDebug(qxCategory) << "errorCode()=" << loadingInfo.errorCode();
     qCDebug(qxCategory) << "errorDomain()=" << mainWindowEnumName(loadingInfo.errorDomain());
-    qCDebug(qxCategory) << "errorString()=" << loadingInfo.errorString();
+    qCDebug(qxCategory).noquote() << "errorString()=" << OutsideText::forLog(loadingInfo.errorString());
     qCDebug(qxCategory) << "isErrorPage()=" << (loadingInfo.isErrorPage() ? "true" : "false");
     qCDebug(qxCategory) << "status()=" << mainWindowEnumName(loadingInfo.status());
     qCDebug(qxCategory) << "url()=" << webUrlForLog(loadingInfo.url().toString());

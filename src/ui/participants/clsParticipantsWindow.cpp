@@ -192,7 +192,7 @@ void clsParticipantsWindow::handleCourseRosterReceived(QString courseId, QJsonDo
     Q_UNUSED(courseId);
     const QJsonArray entries = rosterJsonDoc.object().value(QStringLiteral("rosterEntries")).toArray();
     qCDebug(qxCategory) << "handleCourseRosterReceived"
-                        << "jsonDoc[rosterEntries].toArray()=" << entries;
+                        << "rosterEntries:" << entries.size();
     m_rosterEntryCount = int(entries.size());
     loadWithReloadMark();
 }
@@ -423,8 +423,6 @@ void clsParticipantsWindow::fillTableRows()
     int row = 0;
     for (const QList<LMSEntry> *list : {&students, &clickers}) {
         for (const LMSEntry &entry : *list) {
-            qCDebug(qxCategory) << "loadParticipantsTableData"
-                                << "(" << entry.m_nickname << ")";
             auto *item = new TableWidgetItem(FIRST_COLUMN_PREFIX + cellTextOf(entry));
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             item->setEditable(false);
@@ -433,6 +431,9 @@ void clsParticipantsWindow::fillTableRows()
         }
     }
     m_itemModel->setRowCount(row);
+    // A count, not the names: a lecture's roster would fill the log.
+    qCDebug(qxCategory) << "loadParticipantsTableData" << students.size() << "students" << clickers.size()
+                        << "clickers";
 }
 
 // ---- Showing, theme, painting ---------------------------------------------

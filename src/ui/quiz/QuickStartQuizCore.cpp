@@ -2,6 +2,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSettings.h"
+#include "api/globalLogText.h"
 #include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "api/ICloudMainWindow.h"
@@ -189,7 +190,7 @@ std::optional<QString> QuickStartQuizCore::readQuizDefaultsReply(QNetworkReply *
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    qCDebug(qxCategory) << "course quiz default settings:" << clsVellConnectionManager::FilterOutSecurityInfo(document);
+    qCDebug(qxCategory).noquote() << "course quiz default settings:" << scrubbedJson(document);
     if (parseError.error != QJsonParseError::NoError)
         return translated("Invalid data from course quiz count query");
     if (!document.isObject())

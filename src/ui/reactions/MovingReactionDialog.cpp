@@ -34,6 +34,7 @@
 #include "ui/reactions/UnicodeImageProvider.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsWindowPlacementValidator.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/BoundedNetworkAccessManager.h"
@@ -461,13 +462,13 @@ void MovingReactionDialog::setConfigRequestParameters(QList<QStringList> paramet
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     for (const QStringList &row : parameters) {
         for (const QString &parameter : row) {
-            qCDebug(qxCategory).noquote() << "parameters are-- " << parameter;
+            qCDebug(qxCategory).noquote() << "parameters are-- " << ToolbarLogScrub::text(parameter);
             if (parameter.contains(QLatin1Char('{'))) {
-                qCDebug(qxCategory).noquote() << "emoji code is " << parameter;
+                qCDebug(qxCategory).noquote() << "emoji code is " << ToolbarLogScrub::text(parameter);
                 m_reactionsUnicodeList.append(parameter);
             }
             if (parameter.contains(QLatin1String("https:"))) {
-                qCDebug(qxCategory).noquote() << "URL is " << parameter;
+                qCDebug(qxCategory).noquote() << "URL is " << ToolbarLogScrub::text(parameter);
                 m_reactionsImageUrlList.append(parameter);
             }
         }
@@ -492,7 +493,7 @@ void MovingReactionDialog::requestImageAtIndex()
 {
     const QString imageUrl = m_reactionsImageUrlList.at(m_imageIndex);
     qCDebug(qxCategory).noquote() << "handleStartRetrieveImages"
-                                  << "imageUrl=" << imageUrl;
+                                  << "imageUrl=" << ToolbarLogScrub::text(imageUrl);
     QNetworkRequest request{QUrl(imageUrl)};
     request.setRawHeader(QByteArrayLiteral("User-Agent"), clsVellConnectionManager::VELL_API_CLIENT_TAG_NAME.toUtf8());
     m_imageReply = m_imageNetworkAccessManager->get(request);
@@ -515,7 +516,8 @@ void MovingReactionDialog::handleImageNetworkRequestCompleted(QNetworkReply *net
     const bool success = networkReply->error() == QNetworkReply::NoError;
     if (!success)
         qCCritical(qxCategory).noquote() << "handleImageNetworkRequestCompleted"
-                                         << "network request completed failed:" << networkReply->errorString();
+                                         << "network request completed failed:"
+                                         << ToolbarLogScrub::text(networkReply->errorString());
     qCDebug(qxCategory).noquote() << "finished:" << networkReply->isFinished()
                                   << "bytesAvailable:" << networkReply->bytesAvailable()
                                   << "error:" << networkReply->error();

@@ -2,6 +2,7 @@
 
 #include "api/clsVellEndpointTable.h"
 #include "api/clsVellLogScrubber.h"
+#include "api/globalLogText.h"
 #include "config/QuorixVariables.h"
 #include "data/clsQuestionResults.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -167,7 +168,7 @@ void clsQuestionImageDownloader::handleImageNetworkRequestCompleted(QNetworkRepl
     const QNetworkReply::NetworkError error = networkReply->error();
     if (error != QNetworkReply::NoError)
         qCCritical(qxCategory) << "handleImageNetworkRequestCompleted"
-                               << "network request completed failed:" << networkReply->errorString();
+                               << "network request completed failed:" << loggedReplyError(*networkReply);
     qCDebug(qxCategory) << "handleImageNetworkRequestCompleted"
                         << "isFinished=" << networkReply->isFinished() << "bytesAvailable=" << available
                         << "error=" << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);

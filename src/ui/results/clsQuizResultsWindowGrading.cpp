@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomToolbar.h"
 #include "ui/customcontrols/clsVellCustomTrayHandle.h"
@@ -109,7 +110,7 @@ void clsQuizResultsWindow::handleNetworkRequestCompleted(QNetworkReply *networkR
     const qint64 bytes = networkReply->bytesAvailable();
     if (networkReply->error() != QNetworkReply::NoError)
         qCCritical(qxCategory) << "handleNetworkRequestCompleted"
-                               << "network request completed failed:" << networkReply->errorString();
+                               << "network request completed failed:" << loggedReplyError(*networkReply);
     qCDebug(qxCategory) << "handleNetworkRequestCompleted" << networkReply->isFinished() << bytes
                         << networkReply->error();
     if (bytes > 0)

@@ -113,7 +113,7 @@ QNetworkReply *clsResultContents::sendQuestionRequest(QNetworkAccessManager *man
     QNetworkReply *reply = manager->sendCustomRequest(request, method, body);
     qCDebug(qxCategory).noquote() << "request sent:" << method
                                   << "finished=" << resultContentsBoolText(reply->isFinished())
-                                  << scrubbedUrl(reply->url()) << VCM::FilterOutSecurityInfo(body);
+                                  << scrubbedUrl(reply->url()) << loggedOutsideText(body);
     return reply;
 }
 
@@ -220,7 +220,7 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
 
     if (kind == RESULT_CONTENTS_REQUEST_CASE_SENSITIVITY && !succeeded) {
         qCWarning(qxCategory) << "handleNetworkRequestCompleted"
-                              << "Setting SA's case sensitivity failed:" << networkReply->errorString()
+                              << "Setting SA's case sensitivity failed:" << loggedReplyError(*networkReply)
                               << "question id:" << shownQuestionIdForLog();
         showQuestionSettingRetryDialog();
     }
@@ -228,7 +228,7 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
         emit on_questionDeleteCompleted(deleted.data(), succeeded);
         if (!succeeded) {
             qCCritical(qxCategory) << "handleNetworkRequestCompleted"
-                                   << "question delete failed:" << networkReply->errorString()
+                                   << "question delete failed:" << loggedReplyError(*networkReply)
                                    << "question id:" << (deleted ? deleted->m_questionUuid : QStringLiteral("unknown"));
         }
     }
@@ -240,8 +240,7 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
                                   << resultContentsBoolText(networkReply->isFinished()) << bytes
                                   << networkErrorName(networkReply->error());
     if (bytes > 0)
-        qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted"
-                                      << VCM::FilterOutSecurityInfo(networkReply->readAll());
+        qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted" << loggedOutsideText(networkReply->readAll());
     if (!succeeded)
         return;
 
@@ -493,7 +492,7 @@ void clsResultContents::handleFeedbackNetworkRequestCompleted(QNetworkReply *net
 
     if (error != QNetworkReply::NoError) {
         qCCritical(qxCategory) << "handleFeedbackNetworkRequestCompleted"
-                               << "question feedback failed:" << networkReply->errorString()
+                               << "question feedback failed:" << loggedReplyError(*networkReply)
                                << "question id:" << (m_questionData ? m_questionData->m_questionUuid : QString());
         showFeedbackRetryDialog();
         return;

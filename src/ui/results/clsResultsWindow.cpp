@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "api/globalLogText.h"
 #include "data/clsQuestionResults.h"
 #include "platforms/AccessibilityHelper.h"
 #include "ui/customcontrols/clsEmptyPollingResultsView.h"
@@ -534,7 +535,7 @@ void clsResultsWindow::handleNetworkRequestCompleted(QNetworkReply *networkReply
         return;
     if (networkReply->error() != QNetworkReply::NoError)
         qCCritical(qxCategory) << "handleNetworkRequestCompleted"
-                               << "network request completed failed:" << networkReply->errorString();
+                               << "network request completed failed:" << loggedReplyError(*networkReply);
     const qint64 available = networkReply->bytesAvailable();
     qCDebug(qxCategory) << "handleNetworkRequestCompleted"
                         << "finished:" << networkReply->isFinished() << "bytes available:" << available

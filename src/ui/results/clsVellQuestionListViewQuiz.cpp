@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/results/IClsQuizResultsWindow.h"
 #include "api/ICloudMainWindow.h"
@@ -120,7 +121,7 @@ bool clsVellQuestionListView::readQuizReply(QNetworkReply *reply, const char *st
 {
     const bool failed = reply->error() != QNetworkReply::NoError;
     if (failed)
-        qCCritical(qxCategory) << step << "network request completed failed:" << reply->errorString();
+        qCCritical(qxCategory) << step << "network request completed failed:" << loggedReplyError(*reply);
     qCDebug(qxCategory) << step << "isFinished:" << reply->isFinished() << "bytesAvailable:" << reply->bytesAvailable()
                         << quizListErrorName(reply->error());
     if (failed)

@@ -537,7 +537,7 @@ bool clsRosterWindow::updateStudentsList()
             const QJsonObject event = m_pendingCheckIns.at(i).object();
             const QJsonArray checkIns = event.value(QStringLiteral("attendanceSessionCheckIns")).toArray();
             qCDebug(qxCategory) << "attendanceId=" << event.value(QStringLiteral("attendanceId")).toString()
-                                << "jsonArray=" << checkIns;
+                                << "checkIns:" << checkIns.size();
             for (const QJsonValue &value : checkIns)
                 m_changedEntries.insert(applyCheckIn(value.toObject()));
         }
@@ -695,7 +695,7 @@ void clsRosterWindow::processAttendanceSessionCheckedIn(QJsonDocument jsonDoc)
     const QJsonObject event = jsonDoc.object();
     const QJsonArray checkIns = event.value(QStringLiteral("attendanceSessionCheckIns")).toArray();
     qCDebug(qxCategory) << "attendanceId=" << event.value(QStringLiteral("attendanceId")).toString()
-                        << "jsonArray=" << checkIns;
+                        << "checkIns:" << checkIns.size();
 
     {
         QMutexLocker tableLocker(&m_tableMutex);
@@ -719,7 +719,7 @@ void clsRosterWindow::handleAttendanceSessionCheckedIn(QJsonDocument jsonDoc)
     const QJsonObject event = jsonDoc.object();
     const QJsonArray checkIns = event.value(QStringLiteral("attendanceSessionCheckIns")).toArray();
     qCDebug(qxCategory) << "attendanceId=" << event.value(QStringLiteral("attendanceId")).toString()
-                        << "jsonArray=" << checkIns;
+                        << "checkIns:" << checkIns.size();
 
     {
         // Counted and kept together, so an info's replay meets it once.

@@ -132,7 +132,7 @@ void ToolbarEventPipelines::addWebSocketBinaryMessageIntoQueue(const QByteArray 
 void ToolbarEventPipelines::addPusherEventIntoQueue(const QString &eventName, const QJsonDocument &data)
 {
     qCDebug(qxCategory) << "addPusherEventIntoQueue";
-    qCDebug(qxCategory).noquote() << "Pusher: pusherEventName=" << eventName
+    qCDebug(qxCategory).noquote() << "Pusher: pusherEventName=" << ToolbarLogScrub::text(eventName)
                                   << ", pusherEventData=" << ToolbarLogScrub::document(data);
     webSocketParser(BinaryMessages)->addPusherEventIntoQueue(eventName, data);
 }

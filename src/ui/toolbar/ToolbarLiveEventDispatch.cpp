@@ -172,10 +172,11 @@ void ToolbarLiveEventDispatch::processWebSocketBinaryMessage(const QByteArray &f
         qCWarning(qxCategory) << "processWebSocketBinaryMessage"
                               << "unhandled multiple resource, count" << resources.size();
         for (qsizetype i = 1; i < resources.size(); ++i)
-            qCWarning(qxCategory).noquote() << QStringLiteral("%1. %2").arg(i).arg(resources.at(i));
+            qCWarning(qxCategory).noquote()
+                << QStringLiteral("%1. %2").arg(i).arg(ToolbarLogScrub::text(resources.at(i)));
     }
     if (!toolbarDispatchKind(resources.first(), jsonParser.doc(), target))
-        qCDebug(qxCategory) << "unhandled resource type:" << resources;
+        qCDebug(qxCategory).noquote() << "unhandled resource type:" << ToolbarLogScrub::text(resources.first());
 }
 
 void ToolbarLiveEventDispatch::processWebSocketJsonDocument(const QJsonDocument &eventDocument,
@@ -183,12 +184,12 @@ void ToolbarLiveEventDispatch::processWebSocketJsonDocument(const QJsonDocument 
 {
     const QJsonObject wrapper = eventDocument.object();
     const QString eventName = wrapper.isEmpty() ? QString() : wrapper.begin().key();
-    qCDebug(qxCategory).noquote() << "processWebSocketJsonDocument(): eventName=" << eventName;
+    qCDebug(qxCategory).noquote() << "processWebSocketJsonDocument(): eventName=" << ToolbarLogScrub::text(eventName);
     const QJsonValue data = wrapper.value(eventName);
     if (!data.isObject())
         return;
     const QJsonDocument eventDoc(data.toObject());
     qCDebug(qxCategory).noquote() << "processWebSocketJsonDocument(): eventDoc=" << ToolbarLogScrub::document(eventDoc);
     if (!toolbarDispatchKind(eventName, eventDoc, target))
-        qCDebug(qxCategory).noquote() << "unhandled eventName:" << eventName;
+        qCDebug(qxCategory).noquote() << "unhandled eventName:" << ToolbarLogScrub::text(eventName);
 }

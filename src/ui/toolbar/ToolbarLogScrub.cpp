@@ -1,6 +1,7 @@
 #include "ui/toolbar/ToolbarLogScrub.h"
 
 #include "api/clsVellLogScrubber.h"
+#include "api/globalLogText.h"
 #include "util/OutsideText.h"
 
 #include <QJsonArray>
@@ -41,7 +42,7 @@ QString ToolbarLogScrub::document(const QJsonDocument &doc)
 {
     if (doc.isNull())
         return QStringLiteral("null");
-    const QJsonDocument scrubbed = clsVellLogScrubber::FilterOutSecurityInfo(doc);
+    const QJsonDocument scrubbed = withoutRosters(clsVellLogScrubber::FilterOutSecurityInfo(doc));
     return toolbarLogScrubWithoutUrlQueries(QString::fromUtf8(scrubbed.toJson(QJsonDocument::Compact)));
 }
 

@@ -6,9 +6,9 @@
 
 // The log form of what the toolbars log: flags read "true" or "false", and
 // what the live events carry (documents, session frames and URLs) loses its
-// credentials through the connection layer's scrubbing, and every http(s)
-// URL in it loses its query string and fragment, where signed URLs keep
-// their signatures. Stateless; any thread.
+// credentials through the connection layer's scrubbing, lists of people are
+// told by their size, and every http(s) URL in it loses its query string and
+// fragment, where signed URLs keep their signatures. Stateless; any thread.
 class ToolbarLogScrub
 {
 public:

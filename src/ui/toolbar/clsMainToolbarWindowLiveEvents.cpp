@@ -47,7 +47,8 @@ QString liveEventsQuestionId(const QJsonObject &event, const char *eventName)
         return QString();
     }
     const QString questionId = event.value(kLiveEventsQuestionId).toString();
-    qCDebug(qxCategory).noquote() << "questionId from" << eventName << "pusher event is: " << questionId;
+    qCDebug(qxCategory).noquote() << "questionId from" << eventName
+                                  << "pusher event is: " << ToolbarLogScrub::text(questionId);
     if (questionId.isEmpty())
         qCDebug(qxCategory).noquote() << "questionId from" << eventName << "pusher event is empty. Ignoring";
     return questionId;

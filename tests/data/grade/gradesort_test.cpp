@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <vector>
 
@@ -312,6 +314,30 @@ TEST(GradeSort, AnUnknownSortValueKeepsKeyOrderAndSaysSo)
     const QStringList lines = log.lines();
     EXPECT_EQ(lines.count(QStringLiteral("critical _rawSortList unknown sort type 9")), 3);
     EXPECT_EQ(lines.count(QStringLiteral("critical _rawSortList unhandled sort type 9")), 1);
+}
+
+// A lecture's tally is a list of ten thousand keys: the log tells its size
+// and a few of them, each escaped, never the whole list.
+TEST(GradeSort, TheKeysOfALecturesTallyAreLoggedAsACountAndAFew)
+{
+    clsPollingResults store{false};
+    AnswerBody body;
+    for (int i = 0; i < 10000; ++i) {
+        body.questionAnswerBuckets.insert(QStringLiteral("k%1").arg(i, 5, 10, QLatin1Char('0')),
+                                          QuestionAnswerBucket{QStringLiteral("%1\nDebug: forged").arg(i), 1});
+    }
+    body.count = 10000;
+    store.saveAnswers(body, {}, {});
+    LogCapture log;
+    EXPECT_EQ(store.m_grade.getSortedAnswerKeys(G::SORT_RESPONSE_ASCENDING, false, QT::POLL_QUESTION_NUMERIC).size(),
+              10000);
+    const QStringList lines = log.lines();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("valueKeyList= 10000 items: .+, \\.\\.\\.$"))).size(), 2)
+        << lines.join(QLatin1Char('\n')).left(2000).toStdString();
+    for (const QString &line : lines) {
+        EXPECT_LT(line.size(), 1000) << line.left(200).toStdString();
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')));
+    }
 }
 
 TEST(GradeSort, ARequestForAnotherTypeAlignsTheGradeAndRebuildsTheLabelMap)

@@ -103,6 +103,8 @@ http::response<http::string_body> toResponse(const TestCloudReply &reply, unsign
     http::response<http::string_body> res;
     res.version(version);
     res.result(static_cast<unsigned>(reply.status));
+    if (!reply.reason.empty())
+        res.reason(reply.reason);
     if (!reply.contentType.empty())
         res.set(http::field::content_type, reply.contentType);
     for (const auto &h : reply.headers)

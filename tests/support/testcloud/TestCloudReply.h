@@ -13,6 +13,7 @@ struct TestCloudReply
     std::string contentType = "application/json"; // no Content-Type header when empty
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers; // extra headers
+    std::string reason = {}; // the status line's reason phrase; the status's usual one when empty
 
     static TestCloudReply json(int status, std::string body);
     static TestCloudReply text(int status, std::string body);

@@ -9,6 +9,7 @@
 #include "config/clsSettings.h"
 #include "platforms/PMNotifier.h"
 #include "support/FakeMainWindow.h"
+#include "support/LogCapture.h"
 #include "support/NonActivatingPanel.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
@@ -17,6 +18,7 @@
 #include "ui/reactions/StudentReactionsProcessor.h"
 #include "ui/reactions/UnicodeImageProvider.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "util/OutsideText.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,7 @@
 #include <QUuid>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -45,16 +48,16 @@ namespace {
 class ScriptedImageReply : public QNetworkReply
 {
 public:
-    ScriptedImageReply(const QNetworkRequest &request, QByteArray body, bool fail)
+    ScriptedImageReply(const QNetworkRequest &request, QByteArray body, bool fail, QString errorText)
         : m_body(std::move(body))
     {
         setRequest(request);
         setUrl(request.url());
         setOperation(QNetworkAccessManager::GetOperation);
         open(QIODevice::ReadOnly);
-        QTimer::singleShot(0, this, [this, fail] {
+        QTimer::singleShot(0, this, [this, fail, errorText] {
             if (fail) {
-                setError(QNetworkReply::ContentNotFoundError, QStringLiteral("not found"));
+                setError(QNetworkReply::ContentNotFoundError, errorText);
                 emit errorOccurred(QNetworkReply::ContentNotFoundError);
             }
             setFinished(true);
@@ -85,6 +88,7 @@ public:
     {
         QByteArray body;
         bool fail = false;
+        QString errorText = QStringLiteral("not found"); // of a failure, with the server's reason phrase
     };
     QList<QNetworkRequest> requests;
     std::function<Answer(int)> answer;
@@ -94,7 +98,7 @@ protected:
     {
         const Answer a = answer(int(requests.size()));
         requests << request;
-        return new ScriptedImageReply(request, a.body, a.fail);
+        return new ScriptedImageReply(request, a.body, a.fail, a.errorText);
     }
 };
 
@@ -432,6 +436,35 @@ INSTANTIATE_TEST_SUITE_P(Configurations, MovingReactionDownloads,
                          [](const ::testing::TestParamInfo<DownloadCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// The configuration's codes and addresses and a failed download's text come
+// from the cloud: logged escaped, cut, and without the address's query.
+TEST_F(MovingReactionTest, TheConfigurationAndAFailedDownloadReachTheLogEscapedAndCut)
+{
+    const QString hostile =
+        QStringLiteral("\x1b[31mRED\a\r\nDebug: 01/01/2030 forged ") + QString(100000, QLatin1Char('x'));
+    ScriptedImageNetwork network;
+    network.answer = [&](int) {
+        return ScriptedImageNetwork::Answer{QByteArray(), true, QStringLiteral("server replied: ") + hostile};
+    };
+    dialog->setImageNetworkAccessManager(&network);
+    LogCapture log;
+    dialog->setConfigRequestParameters(
+        {{"3000", "5000", QStringLiteral("{1F44D}") + hostile,
+          QStringLiteral("https://images.example.test/emoji/0.svg?Signature=sig-secret-1&n=") + hostile}});
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("network request completed failed:")); }));
+
+    const QStringList lines = log.lines();
+    EXPECT_GE(lines.filter(QStringLiteral("\\x1b[31mRED\\x07\\r\\nDebug: 01/01/2030 forged xxx")).size(), 3);
+    for (const QString &line : lines) {
+        const std::string head = OutsideText::forLog(line, 160).toStdString();
+        EXPECT_LE(line.size(), OutsideText::MAX_LOGGED_CHARS + 200) << head;
+        EXPECT_FALSE(std::any_of(line.cbegin(), line.cend(), [](QChar ch) {
+            return ch.unicode() < 0x20 || ch.unicode() == 0x7f;
+        })) << head;
+        EXPECT_FALSE(line.contains(QStringLiteral("sig-secret-1"))) << head;
+    }
+}
 
 TEST_F(MovingReactionTest, ViewButtonsReachTheToolbar)
 {

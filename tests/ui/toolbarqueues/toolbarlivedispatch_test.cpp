@@ -5,12 +5,15 @@
 #include "support/LogCapture.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 #include "ui/toolbar/ToolbarLiveEventDispatch.h"
+#include "util/OutsideText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -158,6 +161,30 @@ TEST(ToolbarLiveDispatch, UnknownEventNameIsLoggedByName)
     RecordingLiveEventTarget target;
     ToolbarLiveEventDispatch::processWebSocketJsonDocument(dispatchTestJson(R"({"endSession":{}})"), target);
     EXPECT_TRUE(log.has("unhandled eventName: endSession"));
+}
+
+// Event and resource names come from a peer: logged escaped and cut, so a
+// name forges no line and a long one costs a line of its bound.
+TEST(ToolbarLiveDispatch, NamesOfEventsAndResourcesAreLoggedEscapedAndCut)
+{
+    const QString hostile =
+        QStringLiteral("\x1b[31mRED\a\r\nDebug: 01/01/2030 forged ") + QString(100000, QLatin1Char('x'));
+    LogCapture log;
+    RecordingLiveEventTarget target;
+    ToolbarLiveEventDispatch::processWebSocketJsonDocument(
+        QJsonDocument(QJsonObject{{hostile, QJsonObject{{"sessionId", "s1"}}}}), target);
+    ToolbarLiveEventDispatch::processWebSocketBinaryMessage(
+        dispatchTestFrame({hostile, hostile}, R"({"sessionId":"s1"})"), target);
+    EXPECT_TRUE(target.calls().isEmpty());
+    const QStringList lines = log.lines();
+    EXPECT_EQ(lines.filter(QStringLiteral("\\x1b[31mRED\\x07\\r\\nDebug: 01/01/2030 forged xxx")).size(), 4)
+        << lines.join('\n').left(2000).toStdString();
+    for (const QString &line : lines) {
+        EXPECT_LE(line.size(), OutsideText::MAX_LOGGED_CHARS + 100);
+        EXPECT_FALSE(std::any_of(line.cbegin(), line.cend(), [](QChar ch) {
+            return ch.unicode() < 0x20 || ch.unicode() == 0x7f;
+        })) << OutsideText::forLog(line, 160).toStdString();
+    }
 }
 
 TEST(ToolbarLiveDispatch, LoggedDocumentsLoseCredentialsAndUrlQueries)

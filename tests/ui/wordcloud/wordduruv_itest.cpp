@@ -11,6 +11,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/labelwordcloudalert.h"
 #include "ui/wordcloud/WordDuruvRig.h"
+#include "util/OutsideText.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -24,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -349,6 +351,45 @@ TEST_F(WordDuruvExchange, FailedEmptyImagelessAndCutRepliesKeepTheImageAndAreAsk
     EXPECT_EQ(other->m_wordDuruvSvg, view->imageBytes());
     EXPECT_EQ(view->centerText(), clsWordDuruvInput::TEXT_NOT_EMPTY);
     EXPECT_EQ(cloud.requests("POST", route).size(), 7u);
+}
+
+// What the service answers reaches the log escaped and cut: its reason
+// phrase, and of a body of megabytes (a lecture's cloud) its size only.
+TEST_F(WordDuruvExchange, TheServicesAnswerReachesTheLogEscapedAndWithinTheBound)
+{
+    mainWindow.questionMode = false;
+    auto question = shortAnswer({{QStringLiteral("blue\x1b[2J"), 1}});
+    QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
+    view->handleRebuildWords(question.get());
+    ASSERT_TRUE(waitForCompletions(received, 1));
+
+    const std::string route = testcloud::TestCloudWordCloud::WORDLIST_POST;
+    testcloud::TestCloudReply refused = testcloud::TestCloudReply::error(500, "boom");
+    refused.reason = "Bad\x1b[31mRED\x07\x1b[2J";
+    const std::string huge = "\x1b[31mRED\a\r\nDebug: 01/01/2030 00:00:00.000 forged " + std::string(15u << 20, 'x');
+    const struct
+    {
+        const char *name;
+        testcloud::TestCloudReply reply;
+        const char *awaited;
+    } cases[] = {
+        {"refused with a reason phrase", refused, "failed word cloud"},
+        {"fifteen megabytes that hold no image", testcloud::TestCloudReply::json(200, huge), "no readable image"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        cloud.queueReply("POST", route, c.reply);
+        view->startNetRequest(view->wordList().toJson().toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(waitUntil([&] { return log.anyContains(QLatin1String(c.awaited)); }));
+        for (const QString &line : log.lines()) {
+            const std::string head = OutsideText::forLog(line, 160).toStdString();
+            EXPECT_LE(line.size(), OutsideText::MAX_LOGGED_CHARS + 1024) << head;
+            EXPECT_FALSE(std::any_of(line.cbegin(), line.cend(),
+                                     [](QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7f; }))
+                << "a control character in: " << head;
+        }
+    }
 }
 
 TEST_F(WordDuruvExchange, FileLoggingWritesEachNewImageToANumberedFile)

@@ -89,9 +89,10 @@ protected:
 // The first clicker's vote travels alone and the cloud refuses every post
 // carrying it, with the uploader's longest back-off from the start. A later
 // vote of the same question (another clicker's, or the first one's newer
-// answer) reaches the cloud at the next round, before the refused vote is
-// posted again. The class end tries the refused vote at once, the refusal
-// over: taken, unless its remote's newer answer already was.
+// answer), cast once the refusal came or while the refused vote's post waits
+// for it, reaches the cloud at once, before the refused vote is posted again.
+// The class end tries the refused vote at once, the refusal over: taken,
+// unless its remote's newer answer already was.
 TEST_F(RefusedOnItsOwn, ALoneRefusedVoteHoldsNoLaterVoteOfItsQuestionBack)
 {
     const uint32_t refusedRemote = 0x51000000u;
@@ -99,10 +100,13 @@ TEST_F(RefusedOnItsOwn, ALoneRefusedVoteHoldsNoLaterVoteOfItsQuestionBack)
     {
         const char *name;
         uint32_t laterRemote;
+        bool duringItsPost; // cast while the refused vote's first post waits for its answer
     } rows[] = {
-        {"another clicker's vote", refusedRemote + 1},
-        {"the same clicker's newer answer", refusedRemote},
+        {"another clicker's vote", refusedRemote + 1, false},
+        {"the same clicker's newer answer", refusedRemote, false},
+        {"another clicker's vote, cast during the refused post", refusedRemote + 1, true},
     };
+    AtNextRound atNextRound(rig.cloud);
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         rig.clicker.clear();
@@ -113,6 +117,15 @@ TEST_F(RefusedOnItsOwn, ALoneRefusedVoteHoldsNoLaterVoteOfItsQuestionBack)
         VoteHandler *handler = newHandler();
         handler->setRetryDelays(VoteHandler::RETRY_DELAY_MAX_MS, VoteHandler::RETRY_DELAY_MAX_MS);
         const CastVote refused = castVote(refusedRemote, kTime);
+        const int64_t laterTime = kTime + 16000;
+        const CastVote later = castVote(row.laterRemote, laterTime);
+        QElapsedTimer sinceCast;
+        const auto castLater = [&] {
+            sinceCast.start();
+            handler->queueStationEvent(voteString("2", row.laterRemote, laterTime), 4);
+        };
+        if (row.duringItsPost)
+            atNextRound.run(1, castLater);
         handler->queueStationEvent(voteString("1", refusedRemote, kTime), 4);
         handler->start();
         ASSERT_TRUE(waitUntil([&] {
@@ -121,13 +134,9 @@ TEST_F(RefusedOnItsOwn, ALoneRefusedVoteHoldsNoLaterVoteOfItsQuestionBack)
                         .filter(QStringLiteral("the cloud took none of 1 clicker votes"))
                         .isEmpty();
         })) << "the lone vote was not refused";
-        const std::size_t refusedPosts = postsCarrying(refused).size();
-
-        const int64_t laterTime = kTime + 16000;
-        const CastVote later = castVote(row.laterRemote, laterTime);
-        QElapsedTimer sinceCast;
-        sinceCast.start();
-        handler->queueStationEvent(voteString("2", row.laterRemote, laterTime), 4);
+        const std::size_t refusedPosts = row.duringItsPost ? 1 : postsCarrying(refused).size();
+        if (!row.duringItsPost)
+            castLater();
         const bool arrived = waitUntil([&] { return taken(later); });
         std::cout << "[ on its own ] " << row.name << ": "
                   << (arrived ? "taken " + std::to_string(sinceCast.elapsed()) + " ms after its cast"
@@ -266,6 +275,7 @@ TEST_F(RefusedOnItsOwn, AVoteKeptAsideKeepsTheBackOffItHadReached)
 TEST_F(RefusedOnItsOwn, VotesRefusedAtOneStepOfTheBackOffShareABatch)
 {
     constexpr int kVotes = 20;
+    AtNextRound atNextRound(rig.cloud);
     rig.clicker.setAnswerScript([](std::size_t) { return true; });
     VoteHandler *handler = newHandler();
     handler->start();
@@ -287,7 +297,9 @@ TEST_F(RefusedOnItsOwn, VotesRefusedAtOneStepOfTheBackOffShareABatch)
     std::cout << "[ on its own ] " << kVotes << " votes refused one at a time: " << remotePosts().size()
               << " posts while the cloud refused everything" << std::endl;
 
-    rig.clicker.setAnswerScript({});
+    // Between two rounds: a change of mind inside one keeps aside what it
+    // refused before.
+    atNextRound.run(std::size_t(kVotes), [&] { rig.clicker.setAnswerScript({}); });
     ASSERT_TRUE(waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= cast.size(); }));
     ASSERT_TRUE(shutDown(handler));
     EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), cast);

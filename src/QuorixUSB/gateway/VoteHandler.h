@@ -155,16 +155,17 @@ struct VoteHandlerHeldEvents
 // came after it, of its question or another, goes at the next round. A
 // refused vote is never posted after its remote's later answer to the same
 // question was taken: the cloud keeps the answer that arrives last. Batches
-// refused whole at the same delay join, so a refusal of every post while
-// votes keep coming holds a batch for each step of the back-off; the next
-// round of such a batch posts it whole once, then the votes known refused
-// alone each alone and those that joined it together; an unchanged batch
-// refused whole is probed with a few posts a round after its first, and is
-// split whole again every REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are
-// held: past that the oldest go, with a warning and the error callback.
-// While the class asks the cloud for its meeting's attendance, that
-// meeting's votes without one wait for the answer (at most
-// ATTENDANCE_WAIT_MS, never once stopped) and go with what it gave.
+// refused whole at the same delay join up to a post's worth, so a refusal of
+// every post while votes keep coming holds a batch for each step of the
+// back-off, not one for each collection; the next round of such a batch
+// posts it whole once, then the votes known refused alone each alone and
+// those that joined it together; an unchanged batch refused whole is probed
+// with a few posts a round after its first, and is split whole again every
+// REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past that the
+// oldest go, with a warning and the error callback. While the class asks the
+// cloud for its meeting's attendance, that meeting's votes without one wait
+// for the answer (at most ATTENDANCE_WAIT_MS, never once stopped) and go with
+// what it gave.
 //
 // What a truly refused vote costs, in a batch of n (L = ceil(log2 n)): at
 // most L + 1 posts carry it in the round that finds it; then each try of the
@@ -454,9 +455,10 @@ private:
     // The delay after `delayMs` of a refused batch's back-off.
     int nextRefusalDelay(int delayMs) const;
     // `held` was just held refused whole: it joins the batch before it when
-    // that one is refused whole at the same delay, so a refusal of every
-    // post while votes keep coming holds a batch for each step of the
-    // back-off, not one for each collection. The batch after it.
+    // that one is refused whole at the same delay and both fit in a post, so
+    // a refusal of every post while votes keep coming holds a batch for each
+    // step of the back-off (and post's worth), not one for each collection.
+    // The batch after it.
     std::list<VoteHandlerHeldEvents>::iterator joinRefusedWhole(std::list<VoteHandlerHeldEvents>::iterator held);
     // Retires the votes of `held` whose remote's later answer the cloud took.
     void retireSuperseded(VoteHandlerHeldEvents &held);

@@ -317,8 +317,9 @@ VoteHandler::joinRefusedWhole(std::list<VoteHandlerHeldEvents>::iterator held)
     if (held == m_held.begin())
         return next;
     VoteHandlerHeldEvents &before = *std::prev(held);
+    // Never past a post's worth: a probe of the batch posts its halves.
     if (before.refusedAlone || before.refusedSinceMs == 0 || before.refusalDelayMs != held->refusalDelayMs
-        || !sameBatch(before, *held))
+        || !sameBatch(before, *held) || before.events.size() + held->events.size() > size_t(m_batchLimit))
         return next;
     // What is known of the votes stays right: those known refused alone
     // lead the batch only while every vote before them is.

@@ -473,9 +473,11 @@ void VoteHandler::journalNow()
 void VoteHandler::hold(VoteHandlerEventList &taken, const ClickerUploadBody::Context &context, bool remoteEvents)
 {
     // Collections made while a batch waits merge when nothing about them
-    // differs, so a backlog still travels in full batches.
-    if (!m_held.empty() && !m_held.back().refusedAlone && m_held.back().remoteEvents == remoteEvents
-        && voteHandlerSameContext(m_held.back().context, context))
+    // differs, so a backlog still travels in full batches; never with votes
+    // the cloud refused, which wait for their own back-off while what came
+    // after them goes at the next round.
+    if (!m_held.empty() && !m_held.back().refusedAlone && m_held.back().refusedSinceMs == 0
+        && m_held.back().remoteEvents == remoteEvents && voteHandlerSameContext(m_held.back().context, context))
         m_held.back().events.splice(m_held.back().events.end(), taken);
     else
         m_held.push_back(VoteHandlerHeldEvents{context, remoteEvents, std::move(taken)});
@@ -614,14 +616,6 @@ void VoteHandler::sendHeld()
     }
     const Clock::time_point keptUntil = m_stopSeenAt + std::chrono::milliseconds(m_refusedKeptAfterStopMs);
     const bool pastItsClass = stopped && !lastRound && Clock::now() >= keptUntil;
-    // Batches refused whole wait for their own next try; the later votes of
-    // their question wait behind them, other questions' go on.
-    std::vector<const ClickerUploadBody::Context *> waiting;
-    const auto waitsBehind = [&](const VoteHandlerHeldEvents &held) {
-        return std::any_of(waiting.begin(), waiting.end(), [&](const ClickerUploadBody::Context *context) {
-            return voteHandlerSameContext(*context, held.context);
-        });
-    };
     // Whether the round goes on after `outcome`.
     const auto goesOn = [&](UploadOutcome outcome) {
         if (outcome == UploadOutcome::NotOurToken) {
@@ -686,21 +680,35 @@ void VoteHandler::sendHeld()
         }
         const Clock::time_point waitEnd = lastRound ? Clock::time_point{} : attendanceWaitEnd(held->context, *session);
         attendanceWait = std::max(attendanceWait, waitEnd);
-        if (waitsBehind(*held) || waitEnd != Clock::time_point{} || (!lastRound && Clock::now() < held->notBefore)) {
-            waiting.push_back(&held->context);
+        // Waiting for its attendance, or refused whole and waiting for its
+        // own next try: nothing waits behind it.
+        if (waitEnd != Clock::time_point{} || (!lastRound && Clock::now() < held->notBefore)) {
             ++held;
             continue;
         }
+        if (held->refusedSinceMs != 0) {
+            retireSuperseded(*held);
+            if (held->events.empty()) {
+                held = m_held.erase(held);
+                recountHeld();
+                continue;
+            }
+        }
         const int count = int(std::min<size_t>(held->events.size(), size_t(m_batchLimit)));
         VoteHandlerEventList refusedAlone;
+        VoteHandlerEventList notCarried;
         const UploadOutcome outcome =
-            notOurs(*held) ? UploadOutcome::NotOurToken : deliverFront(*held, count, refusedAlone);
+            notOurs(*held) ? UploadOutcome::NotOurToken : deliverFront(*held, count, refusedAlone, &notCarried);
         keepRefusedAlone(held, refusedAlone, *held);
+        // What joined the batch while the round went, or lay past what it
+        // posted, was not refused: it goes on as a batch of its own.
+        if (!notCarried.empty())
+            m_held.insert(std::next(held),
+                          VoteHandlerHeldEvents{held->context, held->remoteEvents, std::move(notCarried)});
         if (!goesOn(outcome))
             return;
         if (outcome == UploadOutcome::RefusedWhole && !holdRefusedWhole(*held)) {
-            waiting.push_back(&held->context);
-            ++held;
+            held = joinRefusedWhole(held);
         } else if (outcome == UploadOutcome::RefusedWhole || held->events.empty()) {
             held = m_held.erase(held);
         } else {

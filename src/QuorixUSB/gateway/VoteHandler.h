@@ -89,7 +89,9 @@ struct VoteHandlerHeldEvents
     // Since when (ms since the epoch) the cloud has refused these events
     // whole; 0 while it has not.
     qint64 refusedSinceMs = 0;
-    // Refused whole: not tried again before this, with its own back-off.
+    // Refused whole or kept aside: not tried again before this, with its own
+    // back-off, whose delay the file keeps with the votes (a restart goes on
+    // from it); 0 while they were not refused.
     std::chrono::steady_clock::time_point notBefore{};
     int refusalDelayMs = 0;
     // The first this many events were each refused alone in an earlier
@@ -140,25 +142,30 @@ struct VoteHandlerHeldEvents
 // cloud's answers may change at any moment, so no refusal drops a vote: the
 // votes refused alone in a round in which the cloud took others are kept
 // aside, out of the way of the votes behind them, and posted again with a
-// back-off of their own (RETRY_DELAY_FIRST_MS doubling to RETRY_DELAY_MAX_MS,
-// which no take of the votes beside them resets; new votes do not wait for
-// it) while their class runs, once more at its end, and until
-// REFUSED_KEPT_AFTER_STOP_MS after it; then, still refused, they are set
-// aside in a file of their own and told, and the uploader ends. A vote kept
-// aside is never posted after its remote's later answer to the same question
-// was taken: the cloud keeps the answer that arrives last. A batch of which
-// the cloud takes nothing is refused whole: it is held, with a back-off of
-// its own, while the batches of other questions behind it go on, and after
-// REFUSED_SET_ASIDE_AFTER_MS of refusals (or REFUSED_KEPT_AFTER_STOP_MS
-// after its class ended) it is set aside in a file of its own. Its next
-// rounds post it whole once, then the votes known refused alone each alone
-// and those that joined it since together; an unchanged batch refused whole
-// is probed with a few posts a round after its first, and is split whole
-// again every REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past
-// that the oldest go, with a warning and the error callback. While the class
-// asks the cloud for its meeting's attendance, that meeting's votes without
-// one wait for the answer (at most ATTENDANCE_WAIT_MS, never once stopped)
-// and go with what it gave.
+// back-off of their own (RETRY_DELAY_FIRST_MS doubling to RETRY_DELAY_MAX_MS;
+// they go on from the delay their batch had reached, and no take of the
+// votes beside them resets it) while their class runs, once more at its end,
+// and until REFUSED_KEPT_AFTER_STOP_MS after it; then, still refused, they
+// are set aside in a file of their own and told, and the uploader ends. A
+// batch of which the cloud takes nothing is refused whole: it is held with a
+// back-off of its own, and after REFUSED_SET_ASIDE_AFTER_MS of refusals (or
+// REFUSED_KEPT_AFTER_STOP_MS after its class ended) it is set aside in a file
+// of its own. A refused vote, alone or beside others, holds no vote back:
+// new votes never join a batch refused whole or kept aside, and whatever
+// came after it, of its question or another, goes at the next round. A
+// refused vote is never posted after its remote's later answer to the same
+// question was taken: the cloud keeps the answer that arrives last. Batches
+// refused whole at the same delay join up to a post's worth, so a refusal of
+// every post while votes keep coming holds a batch for each step of the
+// back-off, not one for each collection; the next round of such a batch
+// posts it whole once, then the votes known refused alone each alone and
+// those that joined it together; an unchanged batch refused whole is probed
+// with a few posts a round after its first, and is split whole again every
+// REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past that the
+// oldest go, with a warning and the error callback. While the class asks the
+// cloud for its meeting's attendance, that meeting's votes without one wait
+// for the answer (at most ATTENDANCE_WAIT_MS, never once stopped) and go with
+// what it gave.
 //
 // What a truly refused vote costs, in a batch of n (L = ceil(log2 n)): at
 // most L + 1 posts carry it in the round that finds it; then each try of the
@@ -423,14 +430,18 @@ private:
     // Delivers the first `count` events of `held`; what the cloud refuses is
     // split (deliverRefused), and the votes it refused alone while it took
     // others are moved to `refusedAlone`, in order.
-    UploadOutcome deliverFront(VoteHandlerHeldEvents &held, int count, VoteHandlerEventList &refusedAlone);
+    UploadOutcome deliverFront(VoteHandlerHeldEvents &held, int count, VoteHandlerEventList &refusedAlone,
+                               VoteHandlerEventList *notCarried = nullptr);
     // The first `count` events of `held` were refused together: their halves
     // go in order, but for the first held.refusedAloneAhead (refused alone in
     // a round that took nothing), which go alone first, and the votes behind,
     // up to a post's worth, are split. RefusedWhole when it took none, or
     // when the budget ran out after it took some, with every vote neither
-    // delivered nor moved to `refusedAlone` still held.
-    UploadOutcome deliverRefused(VoteHandlerHeldEvents &held, int count, VoteHandlerEventList &refusedAlone);
+    // delivered nor moved to `refusedAlone` still held, but for those no post
+    // of the round carried (they joined meanwhile, or lay past a post's
+    // worth), which go to `notCarried` when it is given.
+    UploadOutcome deliverRefused(VoteHandlerHeldEvents &held, int count, VoteHandlerEventList &refusedAlone,
+                                 VoteHandlerEventList *notCarried = nullptr);
     // Posts the votes kept aside in `held`: together, then each alone;
     // RefusedWhole while some are still refused.
     UploadOutcome deliverRefusedAlone(VoteHandlerHeldEvents &held);
@@ -441,6 +452,16 @@ private:
     bool answerTold() const { return m_quietRefusal == 0 || m_httpStatus != m_quietRefusal; }
     // Refused again: tried after the next delay of its own back-off.
     void backOffRefused(VoteHandlerHeldEvents &held);
+    // The delay after `delayMs` of a refused batch's back-off.
+    int nextRefusalDelay(int delayMs) const;
+    // `held` was just held refused whole: it joins the batch before it when
+    // that one is refused whole at the same delay and both fit in a post, so
+    // a refusal of every post while votes keep coming holds a batch for each
+    // step of the back-off (and post's worth), not one for each collection.
+    // The batch after it.
+    std::list<VoteHandlerHeldEvents>::iterator joinRefusedWhole(std::list<VoteHandlerHeldEvents>::iterator held);
+    // Retires the votes of `held` whose remote's later answer the cloud took.
+    void retireSuperseded(VoteHandlerHeldEvents &held);
     // Keeps `votes`, refused alone, aside just before `before` (the batch
     // `from` they came from).
     void keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator before, VoteHandlerEventList &votes,

@@ -167,6 +167,9 @@ QJsonObject journalBatchLabels(const VoteHandlerHeldEvents &batch)
         object.insert("refusedSinceMs", double(batch.refusedSinceMs));
     if (batch.refusedAlone)
         object.insert("refusedAlone", true);
+    // The back-off its refusals reached: the next run goes on from it.
+    if (batch.refusalDelayMs > 0)
+        object.insert("refusalDelayMs", batch.refusalDelayMs);
     return object;
 }
 
@@ -195,6 +198,9 @@ bool journalReadLabels(const QJsonObject &object, VoteHandlerHeldEvents &batch)
     if (!refusedAlone.isUndefined() && !refusedAlone.isBool())
         return false;
     batch.refusedAlone = refusedAlone.toBool();
+    // A delay that does not read starts the back-off again: its votes still go.
+    const double delayMs = object.value("refusalDelayMs").toDouble(0);
+    batch.refusalDelayMs = delayMs >= 1 ? int(std::min<double>(delayMs, VoteHandler::RETRY_DELAY_MAX_MS)) : 0;
     return true;
 }
 
@@ -714,6 +720,7 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
                 known->second->remoteEvents = labels.remoteEvents;
                 known->second->refusedSinceMs = labels.refusedSinceMs;
                 known->second->refusedAlone = labels.refusedAlone;
+                known->second->refusalDelayMs = labels.refusalDelayMs;
                 continue;
             }
             const auto after = batchNamed.find(journalName(record.value("after")));

@@ -22,7 +22,8 @@ int VoteHandler::refusalPostBudget(int count, int refusedAlone)
 }
 
 VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held, int count,
-                                                     VoteHandlerEventList &refusedAlone)
+                                                     VoteHandlerEventList &refusedAlone,
+                                                     VoteHandlerEventList *notCarried)
 {
     VoteHandlerEventList &events = held.events;
     count = std::min(count, int(events.size()));
@@ -34,11 +35,12 @@ VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held
     }
     if (outcome != UploadOutcome::Refused)
         return outcome;
-    return deliverRefused(held, count, refusedAlone);
+    return deliverRefused(held, count, refusedAlone, notCarried);
 }
 
 VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &held, int count,
-                                                       VoteHandlerEventList &refusedAlone)
+                                                       VoteHandlerEventList &refusedAlone,
+                                                       VoteHandlerEventList *notCarried)
 {
     using Iterator = VoteHandlerEventList::iterator;
     using Answer = VoteRefusalSplit::Answer;
@@ -125,12 +127,16 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     case VoteRefusalSplit::End::OutOfPosts:
         break;
     }
+    // The votes of the round still held lead the batch; what is behind them
+    // no post of the round carried, and the refusal says nothing of it.
+    const int stillHeld = count - taken - int(refusedAlone.size());
+    if (notCarried)
+        notCarried->splice(notCarried->end(), events, std::next(events.begin(), stillHeld), events.end());
     if (held.refusedAlone)
         return UploadOutcome::RefusedWhole; // kept aside: their own round tells of them
     // Refused whole again as in the round before: nothing new to tell.
     if (held.refusedSinceMs != 0)
         return UploadOutcome::RefusedWhole;
-    const int stillHeld = count - taken - int(refusedAlone.size());
     const QString took =
         taken == 0 ? QStringLiteral("none of %1").arg(count) : QStringLiteral("%1 of %2").arg(taken).arg(count);
     qCWarning(qxCategory).noquote()
@@ -146,10 +152,7 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
 VoteHandler::UploadOutcome VoteHandler::deliverRefusedAlone(VoteHandlerHeldEvents &held)
 {
     VoteHandlerEventList &events = held.events;
-    // A vote whose remote's later answer the cloud took meanwhile is not
-    // posted again.
-    for (auto event = events.begin(); event != events.end();)
-        event = superseded(*event, held.context) ? retire(events, event, held.context) : std::next(event);
+    retireSuperseded(held);
     if (events.empty())
         return UploadOutcome::Delivered;
     // Together first: a cloud that takes them again costs one post. Refused,
@@ -223,7 +226,8 @@ void VoteHandler::noteTaken(const VoteHandlerEventList &pending, VoteHandlerEven
     // Marked at once, before the file next drops the votes just taken: a
     // file that no longer holds the later answer never holds the older one,
     // so no kill or quit lets the next run post it. The older ones still
-    // held are those refused alone: ahead of these in their batch, or aside.
+    // held are those the cloud refused: ahead of these in their batch, kept
+    // aside, or in a batch refused whole that these went past.
     const auto mark = [&](const VoteHandlerQueueNode &node, const ClickerUploadBody::Context &of) {
         if (!node.laterAnswerTaken && superseded(node, of))
             node.laterAnswerTaken = true;
@@ -231,7 +235,7 @@ void VoteHandler::noteTaken(const VoteHandlerEventList &pending, VoteHandlerEven
     for (auto older = pending.cbegin(); older != first; ++older)
         mark(*older, context);
     for (const VoteHandlerHeldEvents &held : m_held) {
-        if (!held.refusedAlone)
+        if (!held.refusedAlone && held.refusedSinceMs == 0)
             continue;
         for (const VoteHandlerQueueNode &node : held.events)
             mark(node, held.context);
@@ -243,6 +247,24 @@ bool VoteHandler::superseded(const VoteHandlerQueueNode &node, const ClickerUplo
     const quint64 key = answerKey(node.event, context);
     const auto taken = key == 0 ? m_answerTakenAt.end() : m_answerTakenAt.find(key);
     return taken != m_answerTakenAt.end() && taken->second > node.event.timestamp;
+}
+
+void VoteHandler::retireSuperseded(VoteHandlerHeldEvents &held)
+{
+    // A vote whose remote's later answer the cloud took meanwhile is not
+    // posted again; the votes known refused alone still lead the batch.
+    int ahead = held.refusedAloneAhead;
+    int place = 0;
+    for (auto event = held.events.begin(); event != held.events.end(); ++place) {
+        if (!superseded(*event, held.context)) {
+            ++event;
+            continue;
+        }
+        if (place < held.refusedAloneAhead)
+            --ahead;
+        event = retire(held.events, event, held.context);
+    }
+    held.refusedAloneAhead = ahead;
 }
 
 VoteHandlerEventList::iterator VoteHandler::retire(VoteHandlerEventList &events, VoteHandlerEventList::iterator event,
@@ -268,12 +290,14 @@ void VoteHandler::keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator be
     if (votes.empty())
         return;
     // Kept aside just ahead of the batch they came from: older than every
-    // vote still in it, younger than what was kept aside before. They join
-    // the votes kept aside before them only while those are at the first
-    // delay too: a later vote does not take on an earlier one's longer
+    // vote still in it, younger than what was kept aside before. They go on
+    // from the back-off their batch had reached: a take beside them starts
+    // none of it again. They join the votes kept aside before them only
+    // while those are at that delay too: no vote takes on another's longer
     // back-off.
+    const int delayMs = nextRefusalDelay(from.refusalDelayMs);
     if (before != m_held.begin() && std::prev(before)->refusedAlone && sameBatch(*std::prev(before), from)
-        && std::prev(before)->refusalDelayMs == m_retryDelayFirstMs) {
+        && std::prev(before)->refusalDelayMs == delayMs) {
         std::prev(before)->events.splice(std::prev(before)->events.end(), votes);
         return;
     }
@@ -281,8 +305,34 @@ void VoteHandler::keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator be
     aside.events.splice(aside.events.end(), votes);
     aside.refusedAlone = true;
     aside.toldRefusal = from.toldRefusal;
+    aside.refusalDelayMs = from.refusalDelayMs;
     backOffRefused(aside);
     m_held.insert(before, std::move(aside));
+}
+
+std::list<VoteHandlerHeldEvents>::iterator
+VoteHandler::joinRefusedWhole(std::list<VoteHandlerHeldEvents>::iterator held)
+{
+    const auto next = std::next(held);
+    if (held == m_held.begin())
+        return next;
+    VoteHandlerHeldEvents &before = *std::prev(held);
+    // Never past a post's worth: a probe of the batch posts its halves.
+    if (before.refusedAlone || before.refusedSinceMs == 0 || before.refusalDelayMs != held->refusalDelayMs
+        || !sameBatch(before, *held) || before.events.size() + held->events.size() > size_t(m_batchLimit))
+        return next;
+    // What is known of the votes stays right: those known refused alone
+    // lead the batch only while every vote before them is.
+    if (before.refusedAloneAhead == int(before.events.size()))
+        before.refusedAloneAhead += held->refusedAloneAhead;
+    before.refusedAloneFoundAt = std::min(before.refusedAloneFoundAt, held->refusedAloneFoundAt);
+    // Set aside no sooner than its youngest refusal allows; tried at the
+    // sooner of the two tries.
+    before.refusedSinceMs = std::max(before.refusedSinceMs, held->refusedSinceMs);
+    before.notBefore = std::min(before.notBefore, held->notBefore);
+    before.events.splice(before.events.end(), held->events);
+    m_held.erase(held);
+    return next;
 }
 
 void VoteHandler::setAsideRefused(VoteHandlerHeldEvents &held)
@@ -322,12 +372,18 @@ bool VoteHandler::holdRefusedWhole(VoteHandlerHeldEvents &held)
     return false;
 }
 
+int VoteHandler::nextRefusalDelay(int delayMs) const
+{
+    // 0: not refused before (or read back from a file of a version that did
+    // not keep it): the first delay, never a try at once.
+    if (delayMs <= 0)
+        return m_retryDelayFirstMs;
+    return int(std::min<qint64>(qint64(delayMs) * 2, m_retryDelayMaxMs));
+}
+
 void VoteHandler::backOffRefused(VoteHandlerHeldEvents &held)
 {
-    // 0: not refused before (or read back from the file, which does not keep
-    // it): the first delay, never a try at once.
-    held.refusalDelayMs =
-        held.refusalDelayMs == 0 ? m_retryDelayFirstMs : std::min(held.refusalDelayMs * 2, m_retryDelayMaxMs);
+    held.refusalDelayMs = nextRefusalDelay(held.refusalDelayMs);
     held.notBefore = Clock::now() + std::chrono::milliseconds(held.refusalDelayMs);
 }
 

@@ -186,9 +186,9 @@ TEST_F(RefusedVotes, EveryGoodVoteArrivesOnceInOrderWhateverTheOrderOfTheRefused
 // A batch the cloud refuses whole, round after round, is split once: each
 // later round of it unchanged costs a probe of two posts a halving level
 // beyond its own, nothing is dropped, and all of it arrives in order in one
-// post once the cloud takes it. Good votes that join its back meanwhile go
-// after each known vote was posted alone: they arrive, and only then, each
-// known vote refused alone once more, are the votes refused alone dropped.
+// post once the cloud takes it. Good votes of its question cast meanwhile
+// never join it: they go in a post of their own once the round is over,
+// while the batch stays refused whole until it is set aside at its class end.
 TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
 {
     // A first round of 2,000 votes refused whole posts every part of the
@@ -212,9 +212,9 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         {"64 votes", 64, 0},
         {"2000 votes", 2000, 0},
         {"64 votes, then 5 good ones", 64, 5},
-        {"2000 votes, then 5 good ones past a post's limit", 2000, 5},
+        {"2000 votes, then 5 good ones", 2000, 5},
     };
-    // The cloud takes the batch, or the good votes join it, from the first
+    // The cloud takes the batch, or the good votes are cast, from the first
     // post of a round: a round's posts are all refused but the last round's.
     AtNextRound atNextRound(rig.cloud);
     for (const auto &c : cases) {
@@ -267,20 +267,16 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
             << roundsTakingNone().size() << " rounds refused whole";
         std::vector<CastVote> expected;
         if (c.goodLater > 0) {
-            // Queued while that round's first post waits: they join the
-            // batch behind it, for the round after.
+            // Queued while that round's first post waits: they go once the
+            // round is over.
             atNextRound.run(size_t(c.votes), [&] { castVotes(c.votes, c.votes + c.goodLater); });
             expected.assign(cast.end() - c.goodLater, cast.end());
         } else {
             atNextRound.run(size_t(c.votes), [&] { rig.clicker.setRefusedRemotes({}); });
             expected = cast;
         }
-        // With good votes behind, the refused ones are kept aside once the
-        // good ones were taken.
-        const bool delivered = waitWhilePosting([&] {
-            return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size()
-                   && (c.goodLater == 0 || log.lines().mid(logBefore).filter(QStringLiteral("kept aside")).size() > 0);
-        });
+        const bool delivered =
+            waitWhilePosting([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size(); });
         atNextRound.run(0, {}); // if no round came, none of this case's is left for the next
         // The cloud's record holds a post once it has answered it, which may
         // be after its votes were taken: the rounds are counted from the
@@ -320,9 +316,9 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         EXPECT_EQ(rounds.front(), 2 * c.votes - 1);
         const int probe = 1 + VoteRefusalSplit::PROBE_POSTS_PER_LEVEL * halvingLevels(c.votes);
         EXPECT_EQ(std::vector<int>(rounds.begin() + 1, rounds.end()), std::vector<int>(rounds.size() - 1, probe));
-        // The whole batch; with good votes behind, each known vote alone and
-        // the good ones together.
-        EXPECT_EQ(lastPosts, c.goodLater > 0 ? 2 + c.votes : 1);
+        // The whole batch; with good votes cast, the probe of the round they
+        // were cast in and their own post.
+        EXPECT_EQ(lastPosts, c.goodLater > 0 ? probe + 1 : 1);
         // Told once: the later rounds were refused as the first.
         EXPECT_EQ(log.lines().mid(logBefore).filter(QStringLiteral("the cloud took none of")).size(), 1);
         EXPECT_TRUE(log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).isEmpty());
@@ -551,10 +547,10 @@ TEST_F(RefusedVotes, ARefusalOfEverythingThatEndsMidSplitLosesNoGoodVote)
     }
 }
 
-// Ten good votes, each refused alone while the cloud refused everything; once
-// it takes again, five more join them, one of which it refuses: what the
-// first round learned drops none of the ten. They go alone first, in the
-// order cast, and only the one refused vote is kept back.
+// Ten good votes, each refused alone while the cloud refused everything, then
+// five more, held while the cloud is away, one of which it refuses once it
+// takes again: what the first round learned drops none of the ten. All go in
+// the order cast, and only the one refused vote is kept back.
 TEST_F(RefusedVotes, WhatAPassingRefusalTaughtDropsNoVoteOfTheNextRound)
 {
     constexpr int kFirst = 10;
@@ -570,7 +566,7 @@ TEST_F(RefusedVotes, WhatAPassingRefusalTaughtDropsNoVoteOfTheNextRound)
             handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
     };
     // Every post of the first round's split refused, then the cloud is
-    // unreachable (503) until the later votes have joined the batch.
+    // unreachable (503) until the later votes are held.
     rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::withStatus(503));
     for (int post = 0; post < 2 * kFirst - 1; ++post)
         rig.cloud.queueFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
@@ -582,13 +578,8 @@ TEST_F(RefusedVotes, WhatAPassingRefusalTaughtDropsNoVoteOfTheNextRound)
     })) << "the first round did not split the ten";
     rig.clicker.setRefusedRemotes({cast[size_t(kFirst + kRefusedLater)].remote});
     castVotes(kFirst, kFirst + kLater);
-    ASSERT_TRUE(waitUntil([&] {
-        for (const TestCloudRequest &post : rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
-            if (votesTaken({post}).size() == size_t(kFirst + kLater))
-                return true;
-        }
-        return false;
-    })) << "the later votes did not join the batch";
+    ASSERT_TRUE(waitUntil([&] { return stampsOnDisk().size() == size_t(kFirst + kLater); }))
+        << "the later votes are not held";
     const size_t postsBefore = posts();
     rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
 
@@ -606,7 +597,7 @@ TEST_F(RefusedVotes, WhatAPassingRefusalTaughtDropsNoVoteOfTheNextRound)
     rig.clicker.setRefusedRemotes({});
     EXPECT_EQ(taken, good);
     EXPECT_EQ(dropped(), 0);
-    // The whole batch, the ten alone, the five together and their halves.
+    // The ten (together, or alone), the five together and their halves.
     EXPECT_LE(postsMade - postsBefore, size_t(1 + kFirst + 2 * kLater));
     EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
     EXPECT_EQ(setAsideOnDisk(), 1u);

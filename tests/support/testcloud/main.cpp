@@ -4,6 +4,7 @@
 //   quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]
 //                    [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...
 //                    [--students N] [--answer-spread MS] [--check-in-spread MS]
+//                    [--refused-remote ID]...
 //
 // Ports default to 0 (any free port). --api-key, --client-id and --flag-key
 // take the deployment values the application is given, so the cloud accepts
@@ -23,6 +24,9 @@
 // check in to the class's attendance once it opens, evenly within MS
 // milliseconds (0: all at once); two pre-authored quizzes wait
 // in the course; the reactions' pictures and the word clouds come from here.
+// Each --refused-remote is a clicker's remote identifier (8 hexadecimal
+// digits, as the remote-batch posts carry it): every remote batch carrying a
+// vote of it is refused (400), whatever else it carries.
 //
 // Faults set by hand while the application runs, by a POST without a body:
 //   <url>/testcloud/live-channel/go-silent  every open live-channel connection
@@ -52,7 +56,8 @@ namespace {
 const char USAGE[] =
     "usage: quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]\n"
     "                        [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...\n"
-    "                        [--students N] [--answer-spread MS] [--check-in-spread MS]\n";
+    "                        [--students N] [--answer-spread MS] [--check-in-spread MS]\n"
+    "                        [--refused-remote ID]...\n";
 
 constexpr long MAX_STUDENTS = 100000;
 constexpr long MAX_ANSWER_SPREAD_MS = 3600L * 1000;
@@ -62,6 +67,7 @@ constexpr long DEFAULT_LONGEST_SPREAD_MS = 10000;
 const std::regex UUID_FORM("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
 const std::regex CLICKER_TOKEN_FORM("^[A-Za-z0-9]{15}$");
 const std::regex FLAG_SETTING("^([A-Za-z0-9_]+)=(true|false)$");
+const std::regex REMOTE_IDENTIFIER_FORM("^[0-9A-F]{8}$");
 
 struct Options
 {
@@ -75,6 +81,7 @@ struct Options
     long students = long(testcloud::TestCloudDemoStudents::STUDENTS);
     long answerSpreadMs = -1;
     long checkInSpreadMs = -1; // none: the students do not check in
+    std::vector<std::string> refusedRemotes;
 };
 
 bool parseCount(const char *text, long high, long &out)
@@ -122,6 +129,8 @@ bool takeOption(const std::string &arg, const std::string &value, Options &optio
         taken = parseCount(value.c_str(), MAX_ANSWER_SPREAD_MS, options.answerSpreadMs);
     else if (arg == "--check-in-spread")
         taken = parseCount(value.c_str(), MAX_ANSWER_SPREAD_MS, options.checkInSpreadMs);
+    else if (arg == "--refused-remote" && std::regex_match(value, REMOTE_IDENTIFIER_FORM))
+        options.refusedRemotes.push_back(value);
     else
         taken = false;
     if (!taken) {
@@ -159,6 +168,7 @@ int main(int argc, char **argv)
     serviceOptions.flags = options.flags;
     testcloud::TestCloudServices services(serviceOptions);
     services.install(cloud);
+    services.clicker.setRefusedRemotes(options.refusedRemotes);
     testcloud::TestCloudPusher &pusher = services.pusher;
     testcloud::TestCloudLogCollection &logCollection = services.logCollection;
     cloud.addRoute("POST", "/testcloud/live-channel/go-silent", [&pusher](const testcloud::TestCloudRequest &) {

@@ -411,10 +411,10 @@ VoteHandlerJournal::Change VoteHandlerJournal::changes(const std::list<VoteHandl
                 now.emplace(node.journalSeq, batch.journalId);
         }
     }
+    // A vote moved to another batch is named there, not written again.
     QJsonArray gone;
     for (const auto &[seq, batchId] : m_voteBatch) {
-        const auto found = now.find(seq);
-        if (found == now.end() || found->second != batchId)
+        if (now.count(seq) == 0)
             gone.append(double(seq));
     }
     Change change;
@@ -452,8 +452,10 @@ VoteHandlerJournal::Change VoteHandlerJournal::changes(const std::list<VoteHandl
                 continue;
             liveBytes += kJournalEventBytes;
             const auto was = m_voteBatch.find(node.journalSeq);
-            if (was == m_voteBatch.end() || was->second != batch.journalId)
+            if (was == m_voteBatch.end())
                 added.append(journalEvent(node));
+            else if (was->second != batch.journalId)
+                added.append(double(node.journalSeq));
         }
         if (!added.isEmpty())
             votes.append(QJsonObject{{"batch", double(batch.journalId)}, {"events", added}});
@@ -723,6 +725,15 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
     // False when the file would hold more than an uploader ever does.
     const auto readEvents = [&](const QJsonArray &events, Batches::iterator batch, bool strict) {
         for (const QJsonValue &event : events) {
+            if (!strict && event.isDouble()) {
+                // A vote the file holds, moved here (kept aside, say).
+                const auto named = voteNamed.find(journalName(event));
+                if (named == voteNamed.end())
+                    continue; // in a line that did not read
+                batch->events.splice(batch->events.end(), named->second.first->events, named->second.second);
+                named->second.first = batch;
+                continue;
+            }
             VoteHandlerQueueNode node;
             if (!journalReadEvent(event.toObject(), node)) {
                 if (strict)

@@ -4,10 +4,11 @@
 // per uploader in a folder of the working folder, owner-only, removed once
 // nothing is held. Its first line is the whole of what was held (written
 // beside the old file and renamed over it); each later change appends one
-// line of what changed (votes gone, votes and batches added, a batch's
-// labels), synced, so a write costs what changed, not what is held. Once the
-// file outweighs what it holds (changes piled up, or votes gone since the
-// first line) it is written whole again, so it shrinks as votes go out.
+// line of what changed (votes gone, votes and batches added, votes moved to
+// another batch by name, a batch's labels), synced, so a write costs what
+// changed, not what is held. Once the file outweighs what it holds (changes
+// piled up, or votes gone since the first line) it is written whole again,
+// so it shrinks as votes go out.
 //
 // A failed write never spoils what the file held: an append cut part way is
 // cut back off, and when even that fails the next write is a whole one, so no

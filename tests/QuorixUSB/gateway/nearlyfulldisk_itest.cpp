@@ -38,6 +38,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,8 +181,9 @@ protected:
 };
 
 // 1,350 votes on disk, the disk then nearly full: the 700 of one question
-// are delivered, and a copy of the 650 left no longer fits. The change is
-// appended, and so are the votes that come after.
+// are delivered, the cloud refuses the 650 of the other alone and they are
+// kept aside. A copy of them no longer fits: the change is appended, and so
+// are the votes that come after.
 TEST_F(NearlyFullDisk, AChangeAWholeCopyHasNoRoomForIsAppended)
 {
     VoteHandlerJournal journal(folder, addresses);
@@ -191,12 +193,26 @@ TEST_F(NearlyFullDisk, AChangeAWholeCopyHasNoRoomForIsAppended)
     const qint64 copy = VoteHandlerJournal::encode(addresses, {held.back()}).size();
     SmallDisk disk(folder, copy / 2);
 
-    held.pop_front();
+    VoteHandlerHeldEvents aside = batchOf("Q-2", 0, 0);
+    aside.refusedAlone = true;
+    aside.events.splice(aside.events.end(), held.back().events);
+    held = {};
+    held.push_back(std::move(aside));
     EXPECT_TRUE(journal.write(held));
     EXPECT_EQ(onDisk(), range(700, 1350)) << "the delivered votes are still in the file";
-    held.back().events.splice(held.back().events.end(), batchOf("Q-2", 1350, 1355).events);
+    held.push_back(batchOf("Q-2", 1350, 1355));
     EXPECT_TRUE(journal.write(held));
     EXPECT_EQ(onDisk(), range(700, 1355)) << "the new votes are not in the file";
+    // Batches as (kept aside, votes).
+    const auto outline = [](const Held &batches) {
+        std::vector<std::pair<bool, size_t>> rows;
+        for (const VoteHandlerHeldEvents &batch : batches)
+            rows.emplace_back(batch.refusedAlone, batch.events.size());
+        return rows;
+    };
+    const std::vector<JournalOnDisk> journals = journalsOnDisk(folder, QStringLiteral("held-*.json"));
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_EQ(outline(journals.front().held), outline(held));
     EXPECT_TRUE(toldNotWritten().isEmpty()) << toldNotWritten().join('\n').toStdString();
 }
 

@@ -1,7 +1,7 @@
 // The held votes' file on a nearly full disk: a copy of what it holds no
-// longer fits, a line of what changed still does. A small filesystem needs
-// root tricks, so the suite's binary puts its own write() in front of the C
-// library's: while a SmallDisk lives, the files of its folder (its entries,
+// longer fits, a line of what changed still does. A filesystem of the
+// test's own would need a mount, so the suite's binary puts its own write()
+// in front of the C library's: while a SmallDisk lives, the files of its folder (its entries,
 // and files open there not yet named) take at most so many bytes, and a
 // write past that is cut there, the next one failing with ENOSPC.
 
@@ -30,9 +30,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <list>
 #include <mutex>
 #include <set>
 #include <string>
@@ -137,11 +139,11 @@ constexpr const char *kInstructor = "instructor-A";
 
 using heldbatches::batchOf;
 
-std::vector<int64_t> range(int from, int to, int64_t offset = 0)
+std::vector<int64_t> range(int from, int to)
 {
     std::vector<int64_t> stamps;
     for (int i = from; i < to; ++i)
-        stamps.push_back(offset + i);
+        stamps.push_back(i);
     return stamps;
 }
 

@@ -1,18 +1,22 @@
 // The held votes' file on a nearly full disk: a copy of what it holds no
 // longer fits, a line of what changed still does. A filesystem of the
-// test's own would need a mount, so the suite's binary puts its own write()
-// in front of the C library's: while a SmallDisk lives, the files of its folder (its entries,
-// and files open there not yet named) take at most so many bytes, and a
-// write past that is cut there, the next one failing with ENOSPC.
+// test's own would need a mount, so this suite's binary (of its own, for
+// that) puts its own write() in front of the C library's: while a SmallDisk
+// lives, the files of its folder (its entries, and files open there not yet
+// named) take at most so many bytes, and a write past that is cut there, the
+// next one failing with ENOSPC. Every write goes straight to the system
+// call: passed on to the thread sanitizer's write(), the writes of the
+// libraries it is told to leave alone (GLib's, Qt's) would seem to come from
+// this binary.
 
-#include "ClickerCloudRig.h"
-#include "HeldBatches.h"
-#include "JournalOnDisk.h"
-#include "RemoteBatchVotes.h"
+#include "QuorixUSB/gateway/ClickerCloudRig.h"
+#include "QuorixUSB/gateway/HeldBatches.h"
+#include "QuorixUSB/gateway/JournalOnDisk.h"
+#include "QuorixUSB/gateway/RemoteBatchVotes.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
-#include "VoteEvents.h"
+#include "QuorixUSB/gateway/VoteEvents.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 
@@ -32,13 +36,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <list>
 #include <mutex>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -108,7 +112,7 @@ public:
 
 extern "C" ssize_t write(int fd, const void *data, size_t count)
 {
-    static const auto next = reinterpret_cast<ssize_t (*)(int, const void *, size_t)>(dlsym(RTLD_NEXT, "write"));
+    const auto next = [](int to, const void *bytes, size_t n) { return ssize_t(::syscall(SYS_write, to, bytes, n)); };
     if (!g_smallDiskArmed.load() || count == 0)
         return next(fd, data, count);
     std::lock_guard<std::mutex> lock(g_smallDiskLock);
@@ -128,7 +132,7 @@ extern "C" ssize_t write(int fd, const void *data, size_t count)
     return next(fd, data, size_t(fits));
 }
 
-namespace nearlyfulldisk {
+namespace {
 
 using namespace voteevents;
 using testcloud::TestCloudClicker;
@@ -349,4 +353,4 @@ TEST_F(NearlyFullDisk, VotesCastOnANearlyFullDiskReachTheCloudAfterAQuit)
     EXPECT_EQ(uploadedStamps(rig.clicker.uploads()), range(0, 700)) << "delivered votes posted again";
 }
 
-} // namespace nearlyfulldisk
+} // namespace

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -675,6 +676,9 @@ TEST_F(Gateway, AnAttendanceAnsweredWhileABatchAheadIsPostedGoesWithTheVoteBehin
     // The cloud takes the vote ahead and answers once the attendance is given.
     std::atomic<bool> answered{false};
     cloud.setFault("POST", batchPath, testcloud::TestCloudFault().until([&] { return answered.load(); }));
+    // The cloud asks the fault of every later post, the class end's among
+    // them: it goes before `answered` does.
+    const auto faultGone = qScopeGuard([&] { cloud.clearScripts("POST", batchPath); });
     ASSERT_TRUE(waitUntil([&] { return !clicker.remoteBatches().empty(); }, 4 * kWaitMs));
     API_setAttendanceId("attendance-asked");
     API_setAttendanceAsked(false);

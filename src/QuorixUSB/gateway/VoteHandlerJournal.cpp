@@ -43,6 +43,13 @@ void journalSyncFolder(const QString &folder)
         ::close(fd);
 }
 
+// Why a file operation failed, errno cleared before it: a write cut short by
+// a full disk sets no error of the device, which then says "Unknown error".
+QString journalErrorText(int error, const QString &otherwise)
+{
+    return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : otherwise;
+}
+
 // The id of the uploader a file of the folder belongs to.
 QString journalFileOwner(const QString &fileName)
 {
@@ -272,13 +279,18 @@ bool VoteHandlerJournal::lockOwnFiles()
 {
     if (m_lock)
         return true;
+    errno = 0;
     if (!QDir().mkpath(m_folder) || !QFile::setPermissions(m_folder, kJournalFolderMode)) {
-        qCWarning(qxCategory) << "VoteHandler: no folder for the held clicker votes";
+        m_writeError =
+            QStringLiteral("no folder for them: ") + journalErrorText(errno, QStringLiteral("unknown error"));
         return false;
     }
     std::unique_ptr<QLockFile> lock = journalLock(m_folder, m_id);
+    errno = 0;
     if (!lock->tryLock(0)) {
-        qCWarning(qxCategory) << "VoteHandler: the held clicker votes' lock could not be taken; nothing is kept";
+        // A lock file that cannot be written (a full disk) is told only by errno.
+        m_writeError = QStringLiteral("their lock could not be taken: ")
+                       + journalErrorText(errno, QStringLiteral("unknown error"));
         return false;
     }
     m_lock = std::move(lock);
@@ -301,8 +313,10 @@ bool VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
     } else {
         // Without the lock another copy of the application would take the
         // file for one left behind and send it too.
-        if (!lockOwnFiles())
+        if (!lockOwnFiles()) {
+            tellNotWritten(held);
             return false;
+        }
         for (const VoteHandlerHeldEvents &batch : held) {
             if (batch.journalId == 0)
                 batch.journalId = ++m_lastName;
@@ -311,16 +325,15 @@ bool VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
                     node.journalSeq = ++m_lastName;
             }
         }
-        // Appended while the file stays in proportion to what it holds, and
-        // never after a line that may have been cut.
-        const Append appended = m_written && !m_tailUnsure ? appendChanges(held) : Append::Whole;
-        if (appended != Append::Done) {
-            if (!writeWhole(held)) {
-                tellNotWritten(held);
-                return false;
-            }
-            placed = true;
+        // Never appended after a line that may have been cut.
+        const Written written =
+            m_written && !m_tailUnsure ? writeChanges(held) : (writeWhole(held) ? Written::Whole : Written::Not);
+        if (written == Written::Not) {
+            m_behind = true;
+            tellNotWritten(held);
+            return false;
         }
+        placed = written == Written::Whole;
         m_written = true;
         rememberWritten(held);
     }
@@ -338,27 +351,31 @@ bool VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
 
 void VoteHandlerJournal::tellNotWritten(const std::list<VoteHandlerHeldEvents> &held)
 {
-    const bool told = m_behind;
-    m_behind = true;
-    if (told)
-        return; // a full disk stays full for a while: once is enough
     int unwritten = 0;
     for (const VoteHandlerHeldEvents &batch : held) {
         for (const VoteHandlerQueueNode &node : batch.events)
             unwritten += journalKeeps(node) && m_voteBatch.count(node.journalSeq) == 0 ? 1 : 0;
     }
-    qCWarning(qxCategory).noquote()
-        << QStringLiteral("VoteHandler: the held clicker votes were not written: %1; the file keeps what it held "
-                          "before, and %2 votes not in it are kept in memory until they are written or delivered")
-               .arg(m_writeError)
-               .arg(unwritten);
+    const bool tell = !m_failing || m_writeError != m_toldError || unwritten > 2 * m_toldUnwritten;
+    m_failing = true;
+    if (!tell)
+        return; // a full disk stays full for a while
+    m_toldError = m_writeError;
+    m_toldUnwritten = unwritten;
+    const QString kept = m_written ? QStringLiteral("the file keeps what it held before, and %1 votes not in it are "
+                                                    "kept in memory until they are written or delivered")
+                                   : QStringLiteral("%1 votes are kept in memory only, until they are written or "
+                                                    "delivered");
+    qCWarning(qxCategory).noquote() << QStringLiteral("VoteHandler: the held clicker votes were not written: %1; %2")
+                                           .arg(m_writeError, kept.arg(unwritten));
 }
 
 void VoteHandlerJournal::tellWrittenAgain()
 {
-    if (!m_behind)
-        return;
     m_behind = false;
+    if (!m_failing)
+        return;
+    m_failing = false;
     qCInfo(qxCategory) << "VoteHandler: the held clicker votes' file says what is held again";
 }
 
@@ -368,24 +385,30 @@ bool VoteHandlerJournal::writeWhole(const std::list<VoteHandlerHeldEvents> &held
     // disk mid-write leaves the previous state, never a cut-off file.
     QSaveFile file(m_path);
     const QByteArray bytes = encode(m_addresses, held) + '\n';
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kJournalFileMode) || file.write(bytes) != bytes.size()
-        || !file.flush()) {
-        m_writeError = file.errorString();
+    const auto done = [&](bool ok) {
+        if (!ok)
+            m_writeError = journalErrorText(errno, file.errorString());
+        errno = 0;
+        return ok;
+    };
+    errno = 0;
+    if (!done(file.open(QIODevice::WriteOnly)) || !done(file.setPermissions(kJournalFileMode))
+        || !done(file.write(bytes) == bytes.size()) || !done(file.flush())) {
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        m_writeError = file.errorString();
+    if (!done(file.commit()))
         return false;
-    }
     m_wholeBytes = bytes.size();
     m_changeBytes = 0;
     m_bytesWritten += bytes.size();
     m_tailUnsure = false;
+    m_wholeFailedAt = 0;
+    m_newBatches.clear();
     return true;
 }
 
-VoteHandlerJournal::Append VoteHandlerJournal::appendChanges(const std::list<VoteHandlerHeldEvents> &held)
+VoteHandlerJournal::Change VoteHandlerJournal::changes(const std::list<VoteHandlerHeldEvents> &held) const
 {
     std::unordered_map<quint64, quint64> now; // vote -> batch
     for (const VoteHandlerHeldEvents &batch : held) {
@@ -394,14 +417,16 @@ VoteHandlerJournal::Append VoteHandlerJournal::appendChanges(const std::list<Vot
                 now.emplace(node.journalSeq, batch.journalId);
         }
     }
+    // A vote moved to another batch is named there, not written again.
     QJsonArray gone;
     for (const auto &[seq, batchId] : m_voteBatch) {
-        const auto found = now.find(seq);
-        if (found == now.end() || found->second != batchId)
+        if (now.count(seq) == 0)
             gone.append(double(seq));
     }
+    Change change;
     QJsonArray batches;
     QJsonArray votes;
+    bool labelsChanged = false;
     quint64 previous = 0;
     qint64 liveBytes = 0; // about what a whole line would take
     for (const VoteHandlerHeldEvents &batch : held) {
@@ -411,13 +436,20 @@ VoteHandlerJournal::Append VoteHandlerJournal::appendChanges(const std::list<Vot
         const QByteArray labelBytes = QJsonDocument(labels).toJson(QJsonDocument::Compact);
         liveBytes += labelBytes.size() + kJournalBatchBytes;
         const auto known = m_batchLabels.find(batch.journalId);
-        if (known == m_batchLabels.end() || known->second != labelBytes) {
+        // A batch the last line added is named once more: a spoiled line
+        // then costs only its own votes, not those later lines add to it.
+        const bool again = std::find(m_newBatches.begin(), m_newBatches.end(), batch.journalId) != m_newBatches.end();
+        const bool changed = known == m_batchLabels.end() || known->second != labelBytes;
+        labelsChanged = labelsChanged || changed;
+        if (changed || again) {
             QJsonObject record = labels;
             record.insert("id", double(batch.journalId));
             // A new batch goes after the one before it here: batches are only
             // ever added, at the end or before a batch already written.
-            if (known == m_batchLabels.end())
+            if (known == m_batchLabels.end() || again)
                 record.insert("after", double(previous));
+            if (known == m_batchLabels.end())
+                change.newBatches.push_back(batch.journalId);
             batches.append(record);
         }
         QJsonArray added;
@@ -426,44 +458,77 @@ VoteHandlerJournal::Append VoteHandlerJournal::appendChanges(const std::list<Vot
                 continue;
             liveBytes += kJournalEventBytes;
             const auto was = m_voteBatch.find(node.journalSeq);
-            if (was == m_voteBatch.end() || was->second != batch.journalId)
+            if (was == m_voteBatch.end())
                 added.append(journalEvent(node));
+            else if (was->second != batch.journalId)
+                added.append(double(node.journalSeq));
         }
         if (!added.isEmpty())
             votes.append(QJsonObject{{"batch", double(batch.journalId)}, {"events", added}});
         previous = batch.journalId;
     }
-    if (gone.isEmpty() && batches.isEmpty() && votes.isEmpty())
-        return Append::Done;
-    const QByteArray line = QJsonDocument(QJsonObject{{"gone", gone}, {"batches", batches}, {"votes", votes}})
-                                .toJson(QJsonDocument::Compact)
-                            + '\n';
+    if (gone.isEmpty() && votes.isEmpty() && !labelsChanged)
+        return change; // what is named again waits for a change
+    change.line = QJsonDocument(QJsonObject{{"gone", gone}, {"batches", batches}, {"votes", votes}})
+                      .toJson(QJsonDocument::Compact)
+                  + '\n';
     // Written whole once the file would pass one and a half times what it
     // holds (beside a floor): it stays in proportion to what it holds, and
     // a whole write comes only after appends of half of what it writes, or
     // after a third of the votes went.
     const qint64 good = m_wholeBytes + m_changeBytes;
-    if (good + line.size() > liveBytes + liveBytes / 2 + kJournalFoldFloorBytes)
-        return Append::Whole;
+    change.outweighs = good + change.line.size() > liveBytes + liveBytes / 2 + kJournalFoldFloorBytes;
+    return change;
+}
+
+VoteHandlerJournal::Append VoteHandlerJournal::append(const Change &change)
+{
+    const QByteArray &line = change.line;
+    const qint64 good = m_wholeBytes + m_changeBytes;
     // Unbuffered: nothing of a failed write is tried again behind the cut.
     QFile file(m_path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        m_writeError = file.errorString();
+        m_writeError = journalErrorText(errno, file.errorString());
         return Append::Failed;
     }
     if (file.size() != good)
         return Append::Whole; // not what this journal wrote: only a whole write is sure
+    errno = 0;
     if (file.write(line) == line.size() && ::fsync(file.handle()) == 0) {
         m_changeBytes += line.size();
         m_bytesWritten += line.size();
+        m_newBatches = change.newBatches;
         return Append::Done;
     }
-    m_writeError = file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(strerror(errno));
+    m_writeError = journalErrorText(errno, file.errorString());
     // Whatever part of the line reached the file goes again: a later line
     // after it would read as one with it.
     if (!file.resize(good) || ::fsync(file.handle()) != 0)
         m_tailUnsure = true;
     return Append::Failed;
+}
+
+VoteHandlerJournal::Written VoteHandlerJournal::writeChanges(const std::list<VoteHandlerHeldEvents> &held)
+{
+    const Change change = changes(held);
+    if (change.line.isEmpty())
+        return Written::Appended;
+    // A whole write that found no room is tried again once the file grew by
+    // the floor since: each try writes up to a copy's worth on a full disk.
+    const qint64 good = m_wholeBytes + m_changeBytes;
+    bool triedWhole = false;
+    if (change.outweighs && (m_wholeFailedAt == 0 || good >= m_wholeFailedAt + kJournalFoldFloorBytes)) {
+        if (writeWhole(held))
+            return Written::Whole;
+        triedWhole = true;
+        m_wholeFailedAt = good;
+    }
+    if (append(change) == Append::Done)
+        return Written::Appended;
+    if (triedWhole)
+        return Written::Not;
+    return writeWhole(held) ? Written::Whole : Written::Not;
 }
 
 void VoteHandlerJournal::rememberWritten(const std::list<VoteHandlerHeldEvents> &held)
@@ -514,8 +579,13 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
         // Held by its owner: a live uploader, here or in another copy of the
         // application, sends it itself.
         std::unique_ptr<QLockFile> ownerLock = journalTakeOwnerLock(m_folder, owner);
-        if (!ownerLock || !lockOwnFiles())
+        if (!ownerLock)
             continue;
+        if (!lockOwnFiles()) {
+            qCWarning(qxCategory).noquote()
+                << "VoteHandler: the held clicker votes left before wait for the next start:" << m_writeError;
+            break; // nothing is claimed without it
+        }
         const QString claim = claimPath(++m_claims);
         const bool claimed = QFile::rename(file.absoluteFilePath(), claim);
         ownerLock.reset();
@@ -661,6 +731,15 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
     // False when the file would hold more than an uploader ever does.
     const auto readEvents = [&](const QJsonArray &events, Batches::iterator batch, bool strict) {
         for (const QJsonValue &event : events) {
+            if (!strict && event.isDouble()) {
+                // A vote the file holds, moved here (kept aside, say).
+                const auto named = voteNamed.find(journalName(event));
+                if (named == voteNamed.end())
+                    continue; // in a line that did not read
+                batch->events.splice(batch->events.end(), named->second.first->events, named->second.second);
+                named->second.first = batch;
+                continue;
+            }
             VoteHandlerQueueNode node;
             if (!journalReadEvent(event.toObject(), node)) {
                 if (strict)

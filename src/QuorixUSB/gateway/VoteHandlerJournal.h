@@ -4,17 +4,22 @@
 // per uploader in a folder of the working folder, owner-only, removed once
 // nothing is held. Its first line is the whole of what was held (written
 // beside the old file and renamed over it); each later change appends one
-// line of what changed (votes gone, votes and batches added, a batch's
-// labels), synced, so a write costs what changed, not what is held. Once the
-// file outweighs what it holds (changes piled up, or votes gone since the
-// first line) it is written whole again, so it shrinks as votes go out.
+// line of what changed (votes gone, votes and batches added, votes moved to
+// another batch by name, a batch's labels), synced, so a write costs what
+// changed, not what is held. Once the file outweighs what it holds (changes
+// piled up, or votes gone since the first line) it is written whole again,
+// so it shrinks as votes go out.
 //
 // A failed write never spoils what the file held: an append cut part way is
 // cut back off, and when even that fails the next write is a whole one, so no
-// line ever follows a cut one. What could not be written stays in memory and
-// goes with the next write. A line cut off by a crash is left unread: the
-// file then says what the line before said; a cut line that later lines
-// follow (files of earlier versions) is skipped, the lines after it read.
+// line ever follows a cut one. A whole write needs room for a second copy: on
+// a disk too full for it the change is appended instead, so what fits in a
+// line is still written. What could not be written stays in memory and goes
+// with the next write. A line cut off by a crash is left unread: the file
+// then says what the line before said; a line that does not read before the
+// last (a cut line of an earlier version, another hand's) is skipped, the
+// lines after it read. A batch a line adds is named again, with its labels,
+// in the next line, so the votes later lines add to it read without it.
 //
 // A vote whose remote's later answer the cloud took is left out of the file:
 // the next run never posts it.
@@ -43,6 +48,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QLockFile;
 
@@ -107,15 +113,28 @@ public:
 
 private:
     QString claimPath(int index) const;
+    // What changed since the last write, as one line.
+    struct Change
+    {
+        QByteArray line;                 // empty: nothing changed
+        bool outweighs = false;          // with it the file would outweigh what it holds
+        std::vector<quint64> newBatches; // named again in the next line
+    };
     enum class Append { Done, Whole, Failed };
     // The whole of `held` as the file's first line, replacing the file.
     bool writeWhole(const std::list<VoteHandlerHeldEvents> &held);
-    // What changed since the last write, appended; Whole when the file is
-    // better written whole (it would outweigh what it holds, or its end is
-    // not what this journal wrote), Failed when it could not be appended.
-    Append appendChanges(const std::list<VoteHandlerHeldEvents> &held);
-    // A write failed or came through again: told once each time, not at
-    // every try.
+    Change changes(const std::list<VoteHandlerHeldEvents> &held) const;
+    // `change` appended; Whole when the file's end is not what this journal
+    // wrote, Failed when it could not be appended.
+    Append append(const Change &change);
+    // Appended while the file stays in proportion to what it holds, else
+    // whole; each falls back to the other.
+    enum class Written { Not, Appended, Whole };
+    Written writeChanges(const std::list<VoteHandlerHeldEvents> &held);
+    // A write failed (m_writeError says why) or came through again: told at
+    // the first failure, and again while it lasts only when the error changed
+    // or the votes kept only in memory more than doubled, so a full disk
+    // through a long outage costs the log a few lines.
     void tellNotWritten(const std::list<VoteHandlerHeldEvents> &held);
     void tellWrittenAgain();
     void rememberWritten(const std::list<VoteHandlerHeldEvents> &held);
@@ -130,7 +149,10 @@ private:
     QString m_id;   // of this uploader's files
     QString m_path; // this uploader's own file
     bool m_written = false;
-    bool m_behind = false;     // the last write failed
+    bool m_behind = false;  // the last write to the file failed
+    bool m_failing = false; // the last write failed, its lock's among them
+    QString m_toldError;    // what the log was told of the failing writes
+    int m_toldUnwritten = 0;
     bool m_tailUnsure = false; // a failed append may have left part of a line
     QString m_writeError;      // of the last failed write
     QStringList m_claimed;     // adopted, removed once written here
@@ -139,8 +161,10 @@ private:
     // What the file says now: each vote's batch, each batch's labels.
     std::unordered_map<quint64, quint64> m_voteBatch;
     std::unordered_map<quint64, QByteArray> m_batchLabels;
-    quint64 m_lastName = 0;    // of the votes and batches named so far
-    qint64 m_wholeBytes = 0;   // of the first line
-    qint64 m_changeBytes = 0;  // appended since
-    qint64 m_bytesWritten = 0; // in all
+    quint64 m_lastName = 0;            // of the votes and batches named so far
+    qint64 m_wholeBytes = 0;           // of the first line
+    qint64 m_changeBytes = 0;          // appended since
+    qint64 m_wholeFailedAt = 0;        // file bytes when a whole write for its size found no room
+    std::vector<quint64> m_newBatches; // of the last line, named again in the next
+    qint64 m_bytesWritten = 0;         // in all
 };

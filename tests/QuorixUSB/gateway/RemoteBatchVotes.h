@@ -1,6 +1,7 @@
 #pragma once
-// The votes the cloud's remote batches carried, as the uploader's tests
-// compare them: by remote and time of casting.
+// The votes the cloud's batches carried, as the uploader's tests compare
+// them: a remote batch's by remote and time of casting, a text body's by
+// time.
 
 #include "QuorixUSB/gateway/ClickerUploadBody.h"
 #include "support/testcloud/TestCloudRequest.h"
@@ -45,4 +46,16 @@ inline std::vector<CastVote> votesTaken(const std::vector<testcloud::TestCloudRe
 inline std::string remoteText(uint32_t remote)
 {
     return ClickerUploadBody::remoteIdentifierText(remote).toStdString();
+}
+
+// Timestamps of the text bodies' events, in arrival order.
+inline std::vector<int64_t> uploadedStamps(const std::vector<testcloud::TestCloudRequest> &uploads)
+{
+    std::vector<int64_t> stamps;
+    for (const testcloud::TestCloudRequest &upload : uploads) {
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(upload.body)).object();
+        for (const QJsonValue &e : body.value("gatewayEvents").toArray())
+            stamps.push_back(e.toObject().value("eventTimestamp").toString().toLongLong());
+    }
+    return stamps;
 }

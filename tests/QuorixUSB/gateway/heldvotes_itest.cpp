@@ -69,18 +69,6 @@ void heldVotesRecordCredentials(int status)
         g_heldVotesTokenWanted.fetch_add(1);
 }
 
-// Timestamps of the text bodies' events, in arrival order.
-std::vector<int64_t> uploadedStamps(const std::vector<TestCloudRequest> &uploads)
-{
-    std::vector<int64_t> stamps;
-    for (const TestCloudRequest &upload : uploads) {
-        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(upload.body)).object();
-        for (const QJsonValue &e : body.value("gatewayEvents").toArray())
-            stamps.push_back(e.toObject().value("eventTimestamp").toString().toLongLong());
-    }
-    return stamps;
-}
-
 class HeldVotes : public ::testing::Test
 {
 protected:

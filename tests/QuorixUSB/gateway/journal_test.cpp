@@ -6,6 +6,7 @@
 // write that fails (a full disk) leaves what the file held before it.
 
 #include "FileSizeLimit.h"
+#include "HeldBatches.h"
 #include "JournalOnDisk.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "VoteEvents.h"
@@ -59,32 +60,8 @@ namespace {
 
 using Held = std::list<VoteHandlerHeldEvents>;
 
-VoteHandlerHeldEvents batchOf(const char *question, int from, int to)
-{
-    VoteHandlerHeldEvents batch;
-    batch.context.sessionId = "S-1";
-    batch.context.questionId = question;
-    batch.remoteEvents = true;
-    for (int i = from; i < to; ++i)
-        batch.events.push_back(
-            VoteHandlerQueueNode{voteevents::voteString("A", 0x20000000u + uint32_t(i), voteevents::kTime + i), 4, {}});
-    return batch;
-}
-
-// Batches as (question, kept aside, stamps), to compare what is held with
-// what the file says.
-std::vector<std::string> shape(const Held &held)
-{
-    std::vector<std::string> rows;
-    for (const VoteHandlerHeldEvents &batch : held) {
-        std::string row = batch.context.questionId.toStdString() + (batch.refusedAlone ? " aside:" : ":")
-                          + std::to_string(batch.refusedSinceMs);
-        for (const VoteHandlerQueueNode &node : batch.events)
-            row += ' ' + std::to_string(node.event.timestamp - voteevents::kTime);
-        rows.push_back(row);
-    }
-    return rows;
-}
+using heldbatches::batchOf;
+using heldbatches::shape;
 
 class Journal : public ::testing::Test
 {

@@ -67,12 +67,15 @@ void clsClassEndRequests::addRequest(Kind kind, const QByteArray &method, const 
     request->body = body;
     request->build = std::move(build);
     request->added.start();
-    m_requests.push_back(std::move(request));
+    // A question's end goes out ahead of the activities' ends: once its
+    // activity has ended the cloud refuses it.
+    const auto at = kind == Kind::QuestionEnd ? m_requests.begin() : m_requests.end();
+    Request &added = **m_requests.insert(at, std::move(request));
     if (m_held) {
         qCDebug(qxCategory).noquote() << "clsClassEndRequests" << kindName(kind) << "held";
         return;
     }
-    send(*m_requests.back());
+    send(added);
 }
 
 void clsClassEndRequests::hold()

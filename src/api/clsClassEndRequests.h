@@ -17,8 +17,8 @@
 #include <vector>
 
 // The requests that end one class in the cloud (its activities' ends, a
-// question made after the end, and its meeting's end), kept until the cloud
-// has taken each of them. One the
+// question made after the end or whose own end failed with the class, and
+// its meeting's end), kept until the cloud has taken each of them. One the
 // cloud refused or never answered goes out again after a delay that starts at
 // RETRY_DELAY_FIRST_MS and doubles up to RETRY_DELAY_MAX_MS, for as long as
 // this object lives, unless the cloud refused it for good (a 4xx other than a

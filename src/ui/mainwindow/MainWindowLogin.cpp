@@ -249,6 +249,9 @@ void MainWindow::askWhoseClassSignIn(quint64 check, const QString &accessToken, 
             window->m_pendingClassLoginToken.clear();
             // For the class the page is signed out until its instructor is back.
             window->m_signOutHeldForClass = true;
+            // Asked for from the notice's Sign In: the page is to offer one.
+            if (window->m_shownForSignInDuringClass)
+                window->reloadPageForSignIn();
             return;
         }
         if (answer != clsAccessTokenOwnerLookup::Answer::NoAnswer || !window->classKeepsSignIn()) {
@@ -483,6 +486,34 @@ void MainWindow::tellEndTheRunningClassFirst()
     m_endClassFirstNotice->setRetryBtn(tr(wording.back), tr(wording.backTip));
     m_endClassFirstNotice->show();
     m_endClassFirstNotice->raise();
+}
+
+bool MainWindow::tellSignInEnded(const char *requestName)
+{
+    IMainToolbarWindow *toolbar = classKeepsSignIn() ? getToolbar() : nullptr;
+    if (clsVellCourseSession *session = toolbar ? toolbar->courseSession() : nullptr) {
+        session->reportSignInEnded(requestName);
+        return true;
+    }
+    tellSignInEndedOutsideClass();
+    return true;
+}
+
+void MainWindow::tellSignInEndedOutsideClass()
+{
+    qCInfo(qxCategory) << "telling the instructor: the sign-in ended before the course started";
+    if (!m_signInEndedNotice) {
+        auto *dialog = new dlgErrorRetryOnTop(this);
+        dialog->setTitle(tr("Signed out"));
+        dialog->setContext(tr("Your sign-in has ended."));
+        dialog->setDetails(tr("Sign in again, then pick the course once more."));
+        dialog->setRetryBtn(tr("Sign In"), tr("Show the sign-in page"));
+        dialog->setCancelBtn(tr("Later"), tr("Stay on the course list"));
+        connect(dialog, &clsRetryDialogForm::on_clickedRetry, this, &MainWindow::reloadPageForSignIn);
+        m_signInEndedNotice = dialog;
+    }
+    m_signInEndedNotice->show();
+    m_signInEndedNotice->raise();
 }
 
 clsAccessTokenOwnerLookup *MainWindow::tokenOwnerLookup()

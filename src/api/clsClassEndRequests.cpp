@@ -152,6 +152,7 @@ void clsClassEndRequests::send(Request &request)
         // still be added after this one.
         if (m_reportNextFailure && request.kind == Kind::MeetingEnd) {
             m_reportNextFailure = false;
+            m_failedForSignIn = false;
             emit on_classEndFailed(tr("The cloud cannot be reached."));
         }
         scheduleRetry();
@@ -197,6 +198,7 @@ void clsClassEndRequests::handleFinished(QNetworkReply *reply)
     }
     if (!request.taken && m_reportNextFailure && failureIsTheClassEnds(request)) {
         m_reportNextFailure = false;
+        m_failedForSignIn = httpStatus == 401;
         emit on_classEndFailed(failureText(error, httpStatus));
         if (!self)
             return;

@@ -77,6 +77,8 @@ public:
     bool isMeetingEnded() const;
     // Requests neither taken nor refused for good.
     int pendingCount() const;
+    // The failure last told by on_classEndFailed was a refused sign-in (401).
+    bool failedForSignIn() const { return m_failedForSignIn; }
 
     // The token a reply was refused for (401), from the request's bearer
     // header; empty for any other reply.
@@ -145,6 +147,7 @@ private:
     int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
     int m_giveUpAfterMs = 0;
     bool m_reportNextFailure = true;
+    bool m_failedForSignIn = false;
     bool m_held = false;
     bool m_meetingEndTold = false;
 };

@@ -15,6 +15,8 @@ namespace {
 const QString kSignedOutTitle = QStringLiteral("^Signed out$");
 // The sign-in notice's "Later" button, from the window's corner.
 const QPoint kLaterButton(338, 160);
+// The class-end notice's first button (Retry, or Sign In), from its corner.
+const QPoint kClassEndSignIn(91, 221);
 
 std::size_t answeredWith(const std::vector<testcloud::TestCloudRequest> &requests, int status)
 {
@@ -107,11 +109,23 @@ TEST_F(E2e, EndClassAfterAnEndedSignInLeavesOneNoticeAndNoneOfTheToolbars)
     ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST,
                                [](const TestCloudRequest &r) { return r.replyStatus == 401; }));
     ASSERT_TRUE(waitForNoWindow(kClassToolbarTitle));
-    ASSERT_TRUE(waitForWindow(QStringLiteral("^Class Not Ended$")));
+    const auto notEnded = waitForWindow(QStringLiteral("^Class Not Ended$"));
+    ASSERT_TRUE(notEnded);
     EXPECT_TRUE(waitForNoWindow(kSignedOutTitle)) << "the class's sign-in notice outlived its toolbar";
     screenshot("02-class-not-ended");
     EXPECT_EQ(display.visibleWindows(QStringLiteral("^(Signed out|Class Not Ended)$")).size(), 1)
         << "the ended sign-in was told twice";
+
+    step("Sign In: after the new sign-in the class's end goes through");
+    ASSERT_TRUE(clickIn(*notEnded, kClassEndSignIn));
+    const auto signInPage = waitForWindow(kSignInTitle);
+    ASSERT_TRUE(signInPage) << "Sign In did not lead to a sign-in";
+    ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));
+    EXPECT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST,
+                               [](const TestCloudRequest &r) { return r.replyStatus == 200; }))
+        << "the class's end was not sent with the new sign-in";
+    EXPECT_TRUE(waitForNoWindow(QStringLiteral("^Class Not Ended$")));
+    screenshot("03-ended-after-sign-in");
 }
 
 // The question's end refused at End Class (for the token, or by a cloud

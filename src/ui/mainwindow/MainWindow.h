@@ -933,6 +933,9 @@ public:
     // class's notice of the ended sign-in shows, or without a class the
     // window's own; true when told.
     bool tellSignInEnded(const char *requestName);
+    // A class end refused for its token: the page offers a sign-in, and once
+    // its token is here `signedIn` runs.
+    void signInForClassEnd(std::function<void()> signedIn);
 
 private:
     // The REST core signs out and the tokens go, whatever runs.
@@ -982,6 +985,7 @@ private:
     // refusal itself and offers its sign-in.
     void reloadPageForSignIn();
     QPointer<dlgErrorRetryOnTop> m_signInEndedNotice;
+    std::function<void()> m_classEndAwaitsSignIn;
     clsAccessTokenOwnerLookup *tokenOwnerLookup();
     // The page signed out during the class; the sign-out waits for its end.
     bool m_signOutHeldForClass = false;

@@ -56,6 +56,18 @@ void MainWindow::applyLoginToken(const QString &loginToken)
     const bool replacing = !m_loginToken.isEmpty();
     m_loginToken = loginToken;
     m_loginTokenTime = QDateTime::currentMSecsSinceEpoch();
+    // A class end waits for this sign-in: its next try carries the page's
+    // new token.
+    if (m_classEndAwaitsSignIn && !loginToken.isEmpty()) {
+        awaitPageAccessToken(
+            [signedIn = std::exchange(m_classEndAwaitsSignIn, {})](MainWindow *self, const QString &token) {
+                if (token.isEmpty())
+                    return;
+                self->adoptPageAccessToken(token);
+                signedIn();
+            },
+            m_webLoginAccessToken);
+    }
 
     if (replacing && m_connectionManager && mainWindowLoginIsSignedInState(m_connectionManager->state())) {
         // The REST core keeps its sign-in; only the saved access token follows.
@@ -486,6 +498,12 @@ void MainWindow::tellEndTheRunningClassFirst()
     m_endClassFirstNotice->setRetryBtn(tr(wording.back), tr(wording.backTip));
     m_endClassFirstNotice->show();
     m_endClassFirstNotice->raise();
+}
+
+void MainWindow::signInForClassEnd(std::function<void()> signedIn)
+{
+    m_classEndAwaitsSignIn = std::move(signedIn);
+    reloadPageForSignIn();
 }
 
 bool MainWindow::tellSignInEnded(const char *requestName)

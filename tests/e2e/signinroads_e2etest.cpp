@@ -190,4 +190,30 @@ TEST_F(E2e, AGradeRefusedForItsTokenTellsTheSignInNotice)
     EXPECT_TRUE(endClass(toolbar, "03-end"));
 }
 
+// A quiz whose creation the cloud refuses for its token: the sign-in
+// notice tells it at once, not the network's retry, and the toolbar is
+// ready for the next start.
+TEST_F(E2e, AQuizCreationRefusedForItsTokenTellsTheSignInNoticeAtOnce)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    cloud.queueFault("POST", testcloud::TestCloudActivities::CREATE_ACTIVITY_STDZN_POST,
+                     testcloud::TestCloudFault::withStatus(401, R"({"error":{"code":"UNAUTHORIZED"}})"));
+    const auto setup = openQuickStart(toolbar, 2);
+    ASSERT_TRUE(setup);
+    ASSERT_TRUE(clickIn(*setup, quizrow::kStartQuiz));
+    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudActivities::CREATE_ACTIVITY_STDZN_POST,
+                               [](const TestCloudRequest &r) { return r.replyStatus == 401; }));
+    const auto notice = waitForWindow(kSignedOutTitle);
+    screenshot("02-quiz-refused");
+    EXPECT_TRUE(notice) << "the refused creation was not told as an ended sign-in";
+    EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Create quiz failed$")).isEmpty())
+        << "told as a failure to try again";
+    EXPECT_EQ(requestsTo("POST", testcloud::TestCloudActivities::CREATE_ACTIVITY_STDZN_POST).size(), 1u);
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(clickIn(*notice, kLaterButton));
+    ASSERT_TRUE(waitForNoWindow(kSignedOutTitle));
+    EXPECT_TRUE(endClass(toolbar, "03-end"));
+}
+
 } // namespace

@@ -111,10 +111,11 @@ TEST_F(E2e, EndClassAfterAnEndedSignInLeavesOneNoticeAndNoneOfTheToolbars)
     ASSERT_TRUE(waitForNoWindow(kClassToolbarTitle));
     const auto notEnded = waitForWindow(QStringLiteral("^Class Not Ended$"));
     ASSERT_TRUE(notEnded);
-    EXPECT_TRUE(waitForNoWindow(kSignedOutTitle)) << "the class's sign-in notice outlived its toolbar";
     screenshot("02-class-not-ended");
+    // The class session goes a while after its class: its notice must not
+    // wait for that.
     EXPECT_EQ(display.visibleWindows(QStringLiteral("^(Signed out|Class Not Ended)$")).size(), 1)
-        << "the ended sign-in was told twice";
+        << "the ended sign-in was told twice, the class's sign-in notice outliving its toolbar";
 
     step("Sign In: after the new sign-in the class's end goes through");
     ASSERT_TRUE(clickIn(*notEnded, kClassEndSignIn));

@@ -20,8 +20,9 @@ const QPoint kClassEndSignIn(91, 221);
 
 std::size_t answeredWith(const std::vector<testcloud::TestCloudRequest> &requests, int status)
 {
-    return std::size_t(std::count_if(requests.begin(), requests.end(),
-                                     [status](const testcloud::TestCloudRequest &r) { return r.replyStatus == status; }));
+    return std::size_t(std::count_if(requests.begin(), requests.end(), [status](const testcloud::TestCloudRequest &r) {
+        return r.replyStatus == status;
+    }));
 }
 
 TEST_F(E2e, ACoursePickedWhileTheTokenIsRefusedTellsTheSignInNoticeAndLeadsToASignIn)
@@ -122,9 +123,9 @@ TEST_F(E2e, EndClassAfterAnEndedSignInLeavesOneNoticeAndNoneOfTheToolbars)
     const auto signInPage = waitForWindow(kSignInTitle);
     ASSERT_TRUE(signInPage) << "Sign In did not lead to a sign-in";
     ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));
-    EXPECT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST,
-                               [](const TestCloudRequest &r) { return r.replyStatus == 200; }))
-        << "the class's end was not sent with the new sign-in";
+    EXPECT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST, [](const TestCloudRequest &r) {
+        return r.replyStatus == 200;
+    })) << "the class's end was not sent with the new sign-in";
     EXPECT_TRUE(waitForNoWindow(QStringLiteral("^Class Not Ended$")));
     screenshot("03-ended-after-sign-in");
 }

@@ -131,8 +131,7 @@ void ToolbarClassEnds::showNotice(clsClassEndRequests *end, const QString &reaso
     if (signInFirst)
         dialog->setRetryBtn(tr("Sign In"), tr("Show the sign-in page"));
     else
-        dialog->setRetryBtn(tr("Retry"),
-                            m_forEvents ? tr("Try to end the event now") : tr("Try to end the class now"));
+        dialog->setRetryBtn(tr("Retry"), m_forEvents ? tr("Try to end the event now") : tr("Try to end the class now"));
     dialog->setCancelBtn(leaveButtonText(), m_forEvents ? tr("Leave the event to the next start of the course")
                                                         : tr("Leave the class to the next start of the course"));
     m_notice = dialog;

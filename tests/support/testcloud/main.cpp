@@ -23,11 +23,24 @@
 // check in to the class's attendance once it opens, evenly within MS
 // milliseconds (0: all at once); two pre-authored quizzes wait
 // in the course; the reactions' pictures and the word clouds come from here.
+//
+// Two routes let a person trying the application by hand script the cloud
+// (curl -X POST on the printed url):
+//   /testcloud/end-sign-ins  every web sign-in so far ends: their tokens are refused
+//   /testcloud/queue-fault?method=M&path=P&status=S  the next request of the
+//       route "M P" (a route pattern, e.g. /v2/questions/:questionid/end-question)
+//       is answered S
 
 #include "support/ToolProgram.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudDemo.h"
+#include "support/testcloud/TestCloudFault.h"
+#include "support/testcloud/TestCloudReply.h"
+#include "support/testcloud/TestCloudRequest.h"
 #include "support/testcloud/TestCloudServices.h"
+
+#include <QByteArray>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -126,6 +139,33 @@ bool takeOption(const std::string &arg, const std::string &value, Options &optio
     return taken;
 }
 
+std::string decodedQueryItem(const testcloud::TestCloudRequest &request, const char *name)
+{
+    return QUrl::fromPercentEncoding(QByteArray::fromStdString(request.queryItem(name))).toStdString();
+}
+
+void addControlRoutes(testcloud::TestCloud &cloud)
+{
+    cloud.addRoute("POST", "/testcloud/end-sign-ins", [&cloud](const testcloud::TestCloudRequest &) {
+        cloud.auth().revokeAllBearerTokens();
+        std::fprintf(stderr, "quorix-testcloud: every web sign-in so far ended\n");
+        return testcloud::TestCloudReply::json(200, "{}");
+    });
+    cloud.addRoute("POST", "/testcloud/queue-fault", [&cloud](const testcloud::TestCloudRequest &request) {
+        const std::string method = decodedQueryItem(request, "method");
+        const std::string path = decodedQueryItem(request, "path");
+        long status = 0;
+        if (method.empty() || path.empty() || !parseCount(decodedQueryItem(request, "status").c_str(), 599, status)
+            || status < 400)
+            return testcloud::TestCloudReply::error(400, "method, path and a status of 400 to 599 are wanted");
+        cloud.queueFault(method, path,
+                         testcloud::TestCloudFault::withStatus(int(status), R"({"error":{"code":"SCRIPTED"}})"));
+        std::fprintf(stderr, "quorix-testcloud: the next %s %s is answered %ld\n", method.c_str(), path.c_str(),
+                     status);
+        return testcloud::TestCloudReply::json(200, "{}");
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -175,6 +215,7 @@ int main(int argc, char **argv)
                                   .answerPause;
     }
     auto demo = std::make_unique<testcloud::TestCloudDemo>(cloud, services, timing);
+    addControlRoutes(cloud);
 
     const auto instructor = cloud.auth().instructor();
     std::printf("port=%u\n", unsigned(cloud.port()));

@@ -15,8 +15,12 @@ namespace {
 const QString kSignedOutTitle = QStringLiteral("^Signed out$");
 // The sign-in notice's "Later" button, from the window's corner.
 const QPoint kLaterButton(338, 160);
-// The class-end notice's first button (Retry, or Sign In), from its corner.
-const QPoint kClassEndSignIn(91, 221);
+// The class-end notice's first button (Retry, or Sign In): left of the
+// middle of its bottom row, which sits as high as the notice's text lets it.
+QPoint classEndSignIn(const QRect &notice)
+{
+    return QPoint(notice.width() / 2 - 63, notice.height() - 27);
+}
 
 std::size_t answeredWith(const std::vector<testcloud::TestCloudRequest> &requests, int status)
 {
@@ -119,7 +123,9 @@ TEST_F(E2e, EndClassAfterAnEndedSignInLeavesOneNoticeAndNoneOfTheToolbars)
         << "the ended sign-in was told twice, the class's sign-in notice outliving its toolbar";
 
     step("Sign In: after the new sign-in the class's end goes through");
-    ASSERT_TRUE(clickIn(*notEnded, kClassEndSignIn));
+    const auto area = display.clientGeometry(*notEnded);
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(clickIn(*notEnded, classEndSignIn(*area)));
     const auto signInPage = waitForWindow(kSignInTitle);
     ASSERT_TRUE(signInPage) << "Sign In did not lead to a sign-in";
     ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));

@@ -27,8 +27,14 @@ QString ToolbarClassEnds::noticeContext(bool event)
     return event ? tr("The event could not be ended.") : tr("The class could not be ended.");
 }
 
-QString ToolbarClassEnds::noticeDetails(const QString &reason, bool event)
+QString ToolbarClassEnds::noticeDetails(const QString &reason, bool event, bool signInFirst)
 {
+    if (signInFirst)
+        return (event ? tr("%1 Sign in now, or leave it: the next start of this event offers to end or resume the "
+                           "event.")
+                      : tr("%1 Sign in now, or leave it: the next start of this course offers to end or resume the "
+                           "class."))
+            .arg(reason);
     return (event ? tr("%1 Quorix Duruv keeps trying while it runs. Retry now, or leave it: the next start of this "
                        "event offers to end or resume the event.")
                   : tr("%1 Quorix Duruv keeps trying while it runs. Retry now, or leave it: the next start of this "
@@ -125,9 +131,9 @@ void ToolbarClassEnds::showNotice(clsClassEndRequests *end, const QString &reaso
     auto *dialog = new dlgErrorRetry(parent && parent->isVisible() ? parent : nullptr);
     dialog->setTitle(noticeTitle(m_forEvents));
     dialog->setContext(noticeContext(m_forEvents));
-    dialog->setDetails(noticeDetails(reason, m_forEvents));
     // A retry under the refused token is refused again: a sign-in first.
     const bool signInFirst = end->failedForSignIn() && m_signIn;
+    dialog->setDetails(noticeDetails(reason, m_forEvents, signInFirst));
     if (signInFirst)
         dialog->setRetryBtn(tr("Sign In"), tr("Show the sign-in page"));
     else

@@ -56,7 +56,7 @@ public:
     // Texts of the notice, for a class or an event.
     static QString noticeTitle(bool event = false);
     static QString noticeContext(bool event = false);
-    static QString noticeDetails(const QString &reason, bool event = false);
+    static QString noticeDetails(const QString &reason, bool event = false, bool signInFirst = false);
     static QString leaveButtonText();
 
 signals:

@@ -67,12 +67,15 @@ void clsClassEndRequests::addRequest(Kind kind, const QByteArray &method, const 
     request->body = body;
     request->build = std::move(build);
     request->added.start();
-    m_requests.push_back(std::move(request));
+    // A question's end goes out ahead of the activities' ends: once its
+    // activity has ended the cloud refuses it.
+    const auto at = kind == Kind::QuestionEnd ? m_requests.begin() : m_requests.end();
+    Request &added = **m_requests.insert(at, std::move(request));
     if (m_held) {
         qCDebug(qxCategory).noquote() << "clsClassEndRequests" << kindName(kind) << "held";
         return;
     }
-    send(*m_requests.back());
+    send(added);
 }
 
 void clsClassEndRequests::hold()
@@ -149,6 +152,7 @@ void clsClassEndRequests::send(Request &request)
         // still be added after this one.
         if (m_reportNextFailure && request.kind == Kind::MeetingEnd) {
             m_reportNextFailure = false;
+            m_failedForSignIn = false;
             emit on_classEndFailed(tr("The cloud cannot be reached."));
         }
         scheduleRetry();
@@ -194,6 +198,7 @@ void clsClassEndRequests::handleFinished(QNetworkReply *reply)
     }
     if (!request.taken && m_reportNextFailure && failureIsTheClassEnds(request)) {
         m_reportNextFailure = false;
+        m_failedForSignIn = httpStatus == 401;
         emit on_classEndFailed(failureText(error, httpStatus));
         if (!self)
             return;

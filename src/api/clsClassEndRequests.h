@@ -17,8 +17,8 @@
 #include <vector>
 
 // The requests that end one class in the cloud (its activities' ends, a
-// question made after the end, and its meeting's end), kept until the cloud
-// has taken each of them. One the
+// question made after the end or whose own end failed with the class, and
+// its meeting's end), kept until the cloud has taken each of them. One the
 // cloud refused or never answered goes out again after a delay that starts at
 // RETRY_DELAY_FIRST_MS and doubles up to RETRY_DELAY_MAX_MS, for as long as
 // this object lives, unless the cloud refused it for good (a 4xx other than a
@@ -77,6 +77,8 @@ public:
     bool isMeetingEnded() const;
     // Requests neither taken nor refused for good.
     int pendingCount() const;
+    // The failure last told by on_classEndFailed was a refused sign-in (401).
+    bool failedForSignIn() const { return m_failedForSignIn; }
 
     // The token a reply was refused for (401), from the request's bearer
     // header; empty for any other reply.
@@ -145,6 +147,7 @@ private:
     int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
     int m_giveUpAfterMs = 0;
     bool m_reportNextFailure = true;
+    bool m_failedForSignIn = false;
     bool m_held = false;
     bool m_meetingEndTold = false;
 };

@@ -504,6 +504,7 @@ void clsVellClassInfo::handleUserProfileComplete(QNetworkReply *reply)
         emit on_failedToReceiveUserProfile(text);
     };
 
+    m_refusedForSignIn = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401;
     if (reply->error() != QNetworkReply::NoError) {
         fail(tr("User profile request failed due to a network error: ") + reply->errorString());
     } else {
@@ -552,6 +553,7 @@ void clsVellClassInfo::handleClassInfoComplete(QNetworkReply *reply)
         emit on_failedToReceiveSettings(text);
     };
 
+    m_refusedForSignIn = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401;
     if (reply->error() != QNetworkReply::NoError) {
         qCCritical(qxCategory).noquote() << "handleClassInfoComplete"
                                          << VCM::FilterOutSecurityInfo(sentForm(reply->url()));

@@ -148,6 +148,9 @@ public:
     QString courseId() const;
     QString userId() const;
     int groupsCount() const { return m_groupsCount; }
+    // The course's settings or the user profile were refused for the token
+    // they carried (401): the sign-in has ended, nothing else failed.
+    bool refusedForSignIn() const { return m_refusedForSignIn; }
 
     // The live-channel thread body (the connection loop).
     void launchPusherRun();
@@ -236,6 +239,7 @@ private:
     QString m_pusherChannelAuth;
     QString m_nonSharedPusherChannelAuth;
     qint32 m_groupsCount = 0;
+    bool m_refusedForSignIn = false;
     QNetworkAccessManager *m_userProfileManager = nullptr;
     QNetworkAccessManager *m_classInfoManager = nullptr;
     QNetworkAccessManager *m_classStatusManager = nullptr;

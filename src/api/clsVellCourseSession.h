@@ -879,6 +879,7 @@ private:
     QPointer<QDialog> m_dlgSignInEnded;
     // The current stop was refused for its token.
     bool m_stopRefusedForSignIn = false;
+    bool m_questionEndHandedToClassEnd = false;
     // The token the notice last told of: a refused results fetch does not
     // raise it again, every pass, while the instructor has not signed in.
     QString m_signInEndedToldFor;
@@ -933,6 +934,8 @@ private:
     // question, an activity) is ended with the class: true then, and the
     // caller starts nothing with it.
     bool endedWithClass(const QString &activityId, const QString &questionId);
+    void addQuestionEndToClassEnd(const QString &questionId);
+    void handQuestionEndToClassEnd();
     // Tells a resume decision waiting for the old meeting's end to go on.
     void continueResumeDecision();
 

@@ -72,7 +72,8 @@ void clsVellCourseSession::reportSignInEnded(const char *requestName)
     m_signInEndedToldFor = accessToken();
     if (signInEndedHandler())
         signInEndedHandler()(m_signInEndedToldFor);
-    if (!signInAgainHandler())
+    // After End Class the class's end tells what the sign-in holds up.
+    if (!signInAgainHandler() || m_initStage == INIT_END_CLASS)
         return;
     if (!m_dlgSignInEnded) {
         m_dlgSignInEnded =
@@ -349,6 +350,7 @@ void clsVellCourseSession::handleStopPollingQuestion()
 {
     m_questionCloseRetryCount = 0;
     m_stopRefusedForSignIn = false;
+    m_questionEndHandedToClassEnd = false;
     ++m_questionStopCount;
 
     if (m_inProgressQuestionType == 0) {
@@ -463,6 +465,7 @@ void clsVellCourseSession::handleCloseQuestionCompleted()
         const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
         qCDebug(qxCategory).noquote() << "handleCloseQuestionCompleted"
                                       << "jsonDoc=" << scrubbedJson(jsonDoc);
+        handQuestionEndToClassEnd();
         releaseQuestionCloseReply();
     } else {
         qCDebug(qxCategory).noquote() << "m_questionCloseReply is NULL";
@@ -516,10 +519,11 @@ void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkErro
 void clsVellCourseSession::handleCloseQuestionTimedout()
 {
     m_questionCloseTimer.stop();
-    // Aborted: a late answer to it must not end, or fail, a later stop.
-    releaseQuestionCloseReply();
     qCCritical(qxCategory).noquote() << "Question stop FAILED: timed out";
     ++m_questionCloseRetryCount;
+    handQuestionEndToClassEnd();
+    // Aborted: a late answer to it must not end, or fail, a later stop.
+    releaseQuestionCloseReply();
     queueRetryOfStop(m_questionStopCount, &clsVellCourseSession::handleCloseQuestionRetry);
     emit on_pollQuestionStopConfirm(false);
 }
@@ -569,6 +573,7 @@ void clsVellCourseSession::handleCloseQuestionRetry()
     if (m_retryWaitRunning || (m_dlgStopPollRetry && m_dlgStopPollRetry->isVisible()))
         return;
     if (retryGoneWithClass("handleCloseQuestionRetry", "the question's end")) {
+        handQuestionEndToClassEnd();
         m_questionCloseRequest.reset();
         if (m_questionCloseTimer.isActive())
             m_questionCloseTimer.stop();
@@ -750,6 +755,30 @@ void clsVellCourseSession::endQuizActivityWithClass()
     addActivityEndToClassEnd(m_openQuizActivityId);
 }
 
+void clsVellCourseSession::addQuestionEndToClassEnd(const QString &questionId)
+{
+    if (questionId.isEmpty() || !globalStdznApiReady)
+        return;
+    const QByteArray requestBody("{}");
+    const QUrl url = VCM::StdznActivityServiceAPIUrl(
+        fillPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST, {{QStringLiteral(":questionid:"), questionId}}), false,
+        false, true);
+    addClassEndRequest(clsClassEndRequests::Kind::QuestionEnd, QByteArrayLiteral("POST"), requestBody,
+                       signedPostBuilder(url, requestBody, "questionEndRequest"));
+}
+
+// The class ended while its question's end failed: no stop of the gone
+// toolbar tries it again, so the class's end does, ahead of the activity's
+// end it holds (once the activity has ended the cloud refuses to end it).
+void clsVellCourseSession::handQuestionEndToClassEnd()
+{
+    if (m_initStage != INIT_END_CLASS || m_questionCloseRetryCount == 0 || m_questionEndHandedToClassEnd)
+        return;
+    m_questionEndHandedToClassEnd = true;
+    qCWarning(qxCategory).noquote() << "the question's end failed after its class ended: the class's end retries it";
+    addQuestionEndToClassEnd(m_questionId);
+}
+
 bool clsVellCourseSession::endedWithClass(const QString &activityId, const QString &questionId)
 {
     if (m_initStage != INIT_END_CLASS)
@@ -757,14 +786,7 @@ bool clsVellCourseSession::endedWithClass(const QString &activityId, const QStri
     // What the cloud made after the class ended is ended as it is heard of.
     qCWarning(qxCategory).noquote() << "made after the class ended, ending it: activity" << activityId << "question"
                                     << questionId;
-    if (!questionId.isEmpty() && globalStdznApiReady) {
-        const QByteArray requestBody("{}");
-        const QUrl url = VCM::StdznActivityServiceAPIUrl(
-            fillPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST, {{QStringLiteral(":questionid:"), questionId}}), false,
-            false, true);
-        addClassEndRequest(clsClassEndRequests::Kind::QuestionEnd, QByteArrayLiteral("POST"), requestBody,
-                           signedPostBuilder(url, requestBody, "questionEndRequest"));
-    }
+    addQuestionEndToClassEnd(questionId);
     if (!activityId.isEmpty() && !m_activitiesEndedWithClass.contains(activityId))
         addActivityEndToClassEnd(activityId);
     return true;

@@ -237,6 +237,16 @@ void clsVellCourseSession::handleCreateQuizFailure(QNetworkReply::NetworkError c
         m_createQuizTimer.stop();
     qCCritical(qxCategory).noquote() << "Create quiz FAILED:" << networkErrorName(code);
     ++m_createQuizRetryCount;
+    if (m_createQuizReply && m_createQuizReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401) {
+        // The same token is refused again: no quiz starts, and the sign-in
+        // notice tells what helps, at once.
+        qCWarning(qxCategory).noquote() << "Create quiz refused for its token: the sign-in ended";
+        QTimer::singleShot(0, this, [this] {
+            finishCreateQuizRetry(false);
+            reportSignInEnded("activities");
+        });
+        return;
+    }
     QTimer::singleShot(0, this, &clsVellCourseSession::handleCreateQuizRetry);
 }
 

@@ -38,6 +38,12 @@ clsQuestionGradeSynchronizer::RetryDialogFactory &gradeRetryDialogFactory()
     return factory;
 }
 
+clsQuestionGradeSynchronizer::SignInEndedTeller &signInEndedTeller()
+{
+    static clsQuestionGradeSynchronizer::SignInEndedTeller teller;
+    return teller;
+}
+
 int &transferTimeout()
 {
     static int ms = VCM::HTTP_REQ_TIMEOUT_VALUE;
@@ -103,6 +109,11 @@ bool isEmptyTargetBody(const QJsonObject &body)
 void clsQuestionGradeSynchronizer::setRetryDialogFactory(RetryDialogFactory factory)
 {
     gradeRetryDialogFactory() = std::move(factory);
+}
+
+void clsQuestionGradeSynchronizer::setSignInEndedTeller(SignInEndedTeller teller)
+{
+    signInEndedTeller() = std::move(teller);
 }
 
 void clsQuestionGradeSynchronizer::setTransferTimeoutMs(int ms)
@@ -444,6 +455,15 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
             qCCritical(qxCategory) << "handleCompletion"
                                    << "grading change not saved after its grade closed, serial:" << m_serialNumber;
             deleteIfReleasedAndIdle();
+            return;
+        }
+        // Refused for its token: a retry with it is refused again, so the
+        // change goes as a cancelled one and the sign-in notice tells why.
+        if (networkReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401 && signInEndedTeller()
+            && signInEndedTeller()()) {
+            qCWarning(qxCategory) << "handleCompletion"
+                                  << "grading change refused for its token: the sign-in ended";
+            emit on_syncStatus(m_referenceIndex, this);
             return;
         }
         showRetryDialog();

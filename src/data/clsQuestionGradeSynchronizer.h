@@ -43,6 +43,11 @@ public:
     // since this layer cannot include the dialogs.
     using RetryDialogFactory = std::function<QDialog *(const char *dialogClass, QWidget *parent)>;
     static void setRetryDialogFactory(RetryDialogFactory factory);
+    // Tells the instructor that the cloud refused a grading change for the
+    // token it carried (401): the sign-in ended, which no retry with that
+    // token mends. True when told; registered by the GUI layer.
+    using SignInEndedTeller = std::function<bool()>;
+    static void setSignInEndedTeller(SignInEndedTeller teller);
 
     // Transfer time-out of every grading request, in milliseconds (the REST
     // core's 30 s); a request that runs out fails like any other. Tests shorten

@@ -381,12 +381,12 @@ protected:
         return QString();
     }
 
-    // From the "Signed out" notice of a class: its Sign In, the page signed
-    // out and in again by the same instructor, and the window shown for it
-    // gone once the class has the new token.
+    // From the "Signed out" notice of a class: its Sign In, the page's sign-in
+    // by the same instructor, and the window shown for it gone once the class
+    // has the new token.
     void signInAgainFromNotice(const QString &notice)
     {
-        step("sign out on the page the notice shows, and in again");
+        step("Sign In: the page offers its sign-in, and the instructor signs in");
         const auto signInPage = signInPageFromNotice(notice);
         ASSERT_TRUE(signInPage);
         const QString page = *signInPage;
@@ -399,13 +399,13 @@ protected:
         })) << "the window shown for the sign-in stays";
     }
 
-    // The notice's Sign In shows the page on its course list; signed out
-    // there, the page's sign-in window, nullopt on failure.
+    // The notice's Sign In shows the page, which still holds the refused
+    // token and so offers its sign-in: its window, nullopt on failure.
     std::optional<QString> signInPageFromNotice(const QString &notice)
     {
         if (!clickIn(notice, kSignInAgain))
             return std::nullopt;
-        return signOutOnPage();
+        return waitForWindow(kSignInTitle);
     }
 
     // The page on its course list signed out: its sign-in window.

@@ -117,9 +117,9 @@ TEST_F(E2e, AnotherInstructorsSignInDuringAClassGetsNothingOfIt)
     const auto signedOut = waitForWindow(QStringLiteral("^Signed out$"));
     ASSERT_TRUE(signedOut);
 
-    step("Sign In, and sign out on the page");
+    step("Sign In: the page, holding the refused token, offers its sign-in");
     ASSERT_TRUE(clickIn(*signedOut, kNoticeSignIn));
-    auto signInPage = signOutOnPage();
+    std::optional<QString> signInPage = waitForWindow(kSignInTitle);
     ASSERT_TRUE(signInPage);
 
     // The clickers vote once the page is back: their uploads are refused

@@ -48,7 +48,7 @@ TEST_F(E2e, TheInstructorsOwnSignInIsCheckedAgainWhileTheProfileFails)
         EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(2 + i)), std::string(1, "CD"[i])));
     ASSERT_TRUE(waitForAnUploadRefusedForItsToken());
 
-    step("Sign In, sign out on the page, and in again while the profile answers 503");
+    step("Sign In, and in again on the page while the profile answers 503");
     const auto signInPage = signInPageFromNotice(poll.notice);
     ASSERT_TRUE(signInPage);
     const auto downUntil = std::chrono::steady_clock::now() + kProfileDown;
@@ -89,9 +89,11 @@ TEST_F(E2e, TheInstructorsOwnSignInIsCheckedAgainWhileTheProfileFails)
 }
 
 // The road of a class whose clicker uploads the cloud refuses (401): the
-// "Signed out" notice's Sign In shows the page on its course list, and the
-// instructor picks the class's course there.
-TEST_F(E2e, PickingTheRunningClassesCourseAfterSignInReturnsToTheRunningClass)
+// "Signed out" notice's Sign In brings the page's sign-in (the page holds
+// the refused token, so its course list would lead nowhere), and after the
+// instructor signs in the running class gets its toolbar back: not started
+// again, not offered to resume.
+TEST_F(E2e, SigningInAfterRefusedUploadsGivesTheRunningClassItsToolbarBack)
 {
     SignedOutPoll poll;
     startAPollAndEndItsSignIn(poll);
@@ -100,53 +102,25 @@ TEST_F(E2e, PickingTheRunningClassesCourseAfterSignInReturnsToTheRunningClass)
         EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(2 + i)), std::string(1, "CD"[i])));
     ASSERT_TRUE(waitForAnUploadRefusedForItsToken());
     const std::size_t starts = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size();
-
-    step("Sign In: the page shows its course list; pick the class's course");
-    ASSERT_TRUE(clickIn(poll.notice, kSignInAgain));
-    const auto page = waitForWindow(kCoursesTitle);
-    ASSERT_TRUE(page);
-    screenshot("02-course-list");
-    const QString picked = QStringLiteral("the running class's course was picked");
     const QString startedAgain = QStringLiteral("Starting course ") + QLatin1String(TestCloudWebApp::DEMO_COURSE_ID);
     const QString resumeAsked = QStringLiteral("showing dialog to ask to resume");
     const int startsLogged = int(app->logSinceStart().count(startedAgain));
     const int resumesAsked = int(app->logSinceStart().count(resumeAsked));
-    ASSERT_TRUE(typeIntoPage(
-        *page, [] {}, "the course pick",
-        [&] {
-            const QString log = app->logSinceStart();
-            return log.contains(picked) || log.count(startedAgain) > startsLogged;
-        },
-        kFirstCourse));
-    EXPECT_TRUE(app->logSinceStart().contains(picked)) << "the running class was started again";
-    ASSERT_TRUE(waitFor("the course list to go",
-                        [&] { return !display.visibleWindows(QStringLiteral(".*")).contains(*page); }));
-    EXPECT_TRUE(waitFor("the class's toolbar on screen",
-                        [&] { return display.visibleWindows(kClassToolbarTitle).contains(poll.toolbar); }));
-    EXPECT_EQ(int(app->logSinceStart().count(resumeAsked)), resumesAsked) << "the running class was offered to resume";
-    EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), starts);
-    screenshot("03-back-to-the-class");
 
-    step("stop: the sign-in has still ended, and the notice says so");
-    ASSERT_TRUE(clickIn(poll.toolbar, pollrow::kStartStop));
-    const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
-    ASSERT_TRUE(notice) << "the toolbar's stop went unanswered";
-
-    // The page found the class's sign-in refused meanwhile and may show its
-    // sign-in form already; on its course list it is signed out first.
-    step("Sign In, and sign in on the page");
-    ASSERT_TRUE(clickIn(*notice, kSignInAgain));
-    const auto window = waitForWindow(QStringLiteral("^(Courses|Quorix Duruv Sign In)$"));
-    ASSERT_TRUE(window);
-    const QString pageLog = app->logSinceStart();
-    const bool signInShown = pageLog.lastIndexOf(QStringLiteral("New page title: Quorix Duruv Sign In"))
-                             > pageLog.lastIndexOf(QStringLiteral("New page title: Courses"));
-    const auto signInPage = signInShown ? window : signOutOnPage();
-    ASSERT_TRUE(signInPage);
+    step("Sign In: the page offers its sign-in, and the instructor signs in");
+    const auto signInPage = signInPageFromNotice(poll.notice);
+    ASSERT_TRUE(signInPage) << "Sign In left the page on its course list with the refused token";
+    screenshot("02-sign-in");
     ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));
     ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
     ASSERT_TRUE(waitFor("the window shown for the sign-in to go",
                         [&] { return !display.visibleWindows(QStringLiteral(".*")).contains(*signInPage); }));
+    EXPECT_TRUE(waitFor("the class's toolbar on screen",
+                        [&] { return display.visibleWindows(kClassToolbarTitle).contains(poll.toolbar); }));
+    EXPECT_EQ(int(app->logSinceStart().count(startedAgain)), startsLogged) << "the running class was started again";
+    EXPECT_EQ(int(app->logSinceStart().count(resumeAsked)), resumesAsked) << "the running class was offered to resume";
+    EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), starts);
+    screenshot("03-back-to-the-class");
 
     step("the poll stops and the class ends under the new sign-in");
     ASSERT_TRUE(stopPoll(poll.toolbar, poll.questionId));

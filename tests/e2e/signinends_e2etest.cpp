@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 
@@ -200,19 +199,15 @@ TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
                && services->activities.answers(questionId).size() == 4;
     }));
     // The dropped socket is told as a lost connection until the cloud
-    // answers its reopening: it answered, so that notice goes.
+    // answers its reopening: it answered, by refusing the token, so that
+    // notice goes at once, with no "...back up!" beside the sign-in notice
+    // (which it would show for kReconnectedNoticeMs).
     EXPECT_TRUE(waitForLog(QStringLiteral("handleNetworkStateChange reconnected")))
         << "the refused session socket was left told as a lost connection";
-    // Its return is told for a while ("...back up!"); on a loaded display
-    // that notice can come up after a first look finds none.
-    QElapsedTimer sinceReconnected;
-    sinceReconnected.start();
-    bool backUpSeen = false;
-    EXPECT_TRUE(waitFor("no network notice once the cloud answered the socket", [&] {
-        const bool shown = e2eNetworkNoticeShown(display);
-        backUpSeen = backUpSeen || shown;
-        return !shown && (backUpSeen || sinceReconnected.elapsed() > kReconnectedNoticeMs);
-    }));
+    EXPECT_TRUE(waitFor(
+        "no network notice once the cloud refused the socket", [&] { return !e2eNetworkNoticeShown(display); },
+        kReconnectedNoticeMs / 2))
+        << "the refused session socket was told as a connection back up";
     EXPECT_TRUE(waitForLog(QStringLiteral("the live channel waits for a new sign-in")))
         << "the live channel's set-up refused for the token did not wait for a new sign-in";
     const std::size_t refusedSetUps = refusedLiveChannelSetUps();
@@ -290,7 +285,8 @@ TEST_F(E2e, ClickerUploadsRefusedForTheEndedSignInAreToldByTheSignInNoticeAlone)
 
 // A real outage while the "Signed out" notice is up, in a bare X session
 // (no window manager to keep a notice above a newer window): the network
-// notice shows, under the sign-in notice, whose Sign In still shows the page.
+// notice shows, under the sign-in notice, whose Sign In still shows the
+// page's sign-in.
 TEST_F(E2e, AnOutageWhileSignedOutLeavesTheSignInNoticeOnTop)
 {
     SignedOutPoll poll;
@@ -316,9 +312,9 @@ TEST_F(E2e, AnOutageWhileSignedOutLeavesTheSignInNoticeOnTop)
     EXPECT_EQ(windowOverSignIn(poll.notice).toStdString(), "") << "the notice lies under another window";
     EXPECT_EQ(e2eNoticesOverEachOther(display), "") << "notices lie over each other";
 
-    step("Sign In shows the page");
+    step("Sign In shows the page's sign-in");
     ASSERT_TRUE(clickIn(poll.notice, kSignInAgain));
-    EXPECT_TRUE(waitForWindow(kCoursesTitle)) << "the click did not reach Sign In";
+    EXPECT_TRUE(waitForWindow(kSignInTitle)) << "the click did not reach Sign In";
 }
 
 } // namespace

@@ -929,6 +929,13 @@ public:
     static constexpr int REFUSED_CLASS_TOKEN_RECHECK_MAX_MS = 30000;
     // The cloud refused the class's token, as the class told its instructor.
     void watchRefusedClassToken(const QString &token);
+    // A request refused for its token (401), by its name: the running
+    // class's notice of the ended sign-in shows, or without a class the
+    // window's own; true when told.
+    bool tellSignInEnded(const char *requestName);
+    // A class end refused for its token: the page offers a sign-in, and once
+    // its token is here `signedIn` runs.
+    void signInForClassEnd(std::function<void()> signedIn);
 
 private:
     // The REST core signs out and the tokens go, whatever runs.
@@ -971,6 +978,14 @@ private:
     // The class told its instructor that the cloud refused the token it runs with.
     bool classSignInEnded();
     void tellEndTheRunningClassFirst();
+    // A request of no class refused for its token (a course's start): the
+    // notice of the ended sign-in, whose Sign In leads to the page's sign-in.
+    void tellSignInEndedOutsideClass();
+    // The page holds the token the cloud refused: loaded again it meets the
+    // refusal itself and offers its sign-in.
+    void reloadPageForSignIn();
+    QPointer<dlgErrorRetryOnTop> m_signInEndedNotice;
+    std::function<void()> m_classEndAwaitsSignIn;
     clsAccessTokenOwnerLookup *tokenOwnerLookup();
     // The page signed out during the class; the sign-out waits for its end.
     bool m_signOutHeldForClass = false;

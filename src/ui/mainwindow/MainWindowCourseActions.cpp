@@ -160,6 +160,15 @@ void MainWindow::readWebApplicationPageToken(const std::function<void(MainWindow
         });
 }
 
+// The page holds the token the cloud refused and shows what it showed
+// with it: loaded again, it meets the refusal itself and offers its sign-in.
+void MainWindow::reloadPageForSignIn()
+{
+    qCInfo(qxCategory) << "the page holds the refused sign-in: loading it again for a new sign-in";
+    if (ui && ui->webEngineView)
+        ui->webEngineView->reload();
+}
+
 void MainWindow::readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait)
 {
     readWebApplicationPageToken([wait](MainWindow *self, const QString &read, bool webApplications) {

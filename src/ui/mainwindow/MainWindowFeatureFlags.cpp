@@ -3,6 +3,7 @@
 // failure handlers.
 #include "ui/mainwindow/MainWindow.h"
 
+#include "api/clsVellClassInfo.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "config/clsDeploymentSettings.h"
@@ -262,6 +263,10 @@ void MainWindow::handleFailedCourseSettings(QString failure)
 {
     qCCritical(qxCategory).noquote() << "handleFailedCourseSettings" << failure;
     m_courseStartFailed = true;
+    if (m_classInfo && m_classInfo->refusedForSignIn()) {
+        tellSignInEndedOutsideClass();
+        return;
+    }
     if (m_mainToolbar)
         m_mainToolbar->handleFatalError(tr("Fatal Error"),
                                         tr("Quorix Duruv was unable to retrieve course information.\n"
@@ -272,6 +277,10 @@ void MainWindow::handleFailedUserProfile(QString failure)
 {
     qCCritical(qxCategory).noquote() << "handleFailedUserProfile" << failure;
     m_courseStartFailed = true;
+    if (m_classInfo && m_classInfo->refusedForSignIn()) {
+        tellSignInEndedOutsideClass();
+        return;
+    }
     if (m_mainToolbar)
         m_mainToolbar->handleFatalError(tr("Fatal Error"),
                                         tr("Quorix Duruv was unable to retrieve user profile.\nUnable to continue."));

@@ -23,6 +23,7 @@
 #include "api/clsToolbarSinkGate.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSession.h"
+#include "data/clsQuestionGradeSynchronizer.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
@@ -282,6 +283,8 @@ void MainWindow::initToolbar()
         if (window)
             window->watchRefusedClassToken(refusedToken);
     });
+    clsQuestionGradeSynchronizer::setSignInEndedTeller(
+        [window = QPointer<MainWindow>(this)] { return window && window->tellSignInEnded("grading"); });
     // A toolbar handed in from outside (a test's) is kept.
     if (!m_mainToolbar)
         createClassToolbar();

@@ -56,6 +56,18 @@ void MainWindow::applyLoginToken(const QString &loginToken)
     const bool replacing = !m_loginToken.isEmpty();
     m_loginToken = loginToken;
     m_loginTokenTime = QDateTime::currentMSecsSinceEpoch();
+    // A class end waits for this sign-in: its next try carries the page's
+    // new token.
+    if (m_classEndAwaitsSignIn && !loginToken.isEmpty()) {
+        awaitPageAccessToken(
+            [signedIn = std::exchange(m_classEndAwaitsSignIn, {})](MainWindow *self, const QString &token) {
+                if (token.isEmpty())
+                    return;
+                self->adoptPageAccessToken(token);
+                signedIn();
+            },
+            m_webLoginAccessToken);
+    }
 
     if (replacing && m_connectionManager && mainWindowLoginIsSignedInState(m_connectionManager->state())) {
         // The REST core keeps its sign-in; only the saved access token follows.
@@ -249,6 +261,9 @@ void MainWindow::askWhoseClassSignIn(quint64 check, const QString &accessToken, 
             window->m_pendingClassLoginToken.clear();
             // For the class the page is signed out until its instructor is back.
             window->m_signOutHeldForClass = true;
+            // Asked for from the notice's Sign In: the page is to offer one.
+            if (window->m_shownForSignInDuringClass)
+                window->reloadPageForSignIn();
             return;
         }
         if (answer != clsAccessTokenOwnerLookup::Answer::NoAnswer || !window->classKeepsSignIn()) {
@@ -483,6 +498,40 @@ void MainWindow::tellEndTheRunningClassFirst()
     m_endClassFirstNotice->setRetryBtn(tr(wording.back), tr(wording.backTip));
     m_endClassFirstNotice->show();
     m_endClassFirstNotice->raise();
+}
+
+void MainWindow::signInForClassEnd(std::function<void()> signedIn)
+{
+    m_classEndAwaitsSignIn = std::move(signedIn);
+    reloadPageForSignIn();
+}
+
+bool MainWindow::tellSignInEnded(const char *requestName)
+{
+    IMainToolbarWindow *toolbar = classKeepsSignIn() ? getToolbar() : nullptr;
+    if (clsVellCourseSession *session = toolbar ? toolbar->courseSession() : nullptr) {
+        session->reportSignInEnded(requestName);
+        return true;
+    }
+    tellSignInEndedOutsideClass();
+    return true;
+}
+
+void MainWindow::tellSignInEndedOutsideClass()
+{
+    qCInfo(qxCategory) << "telling the instructor: the sign-in ended before the course started";
+    if (!m_signInEndedNotice) {
+        auto *dialog = new dlgErrorRetryOnTop(this);
+        dialog->setTitle(tr("Signed out"));
+        dialog->setContext(tr("Your sign-in has ended."));
+        dialog->setDetails(tr("Sign in again, then pick the course once more."));
+        dialog->setRetryBtn(tr("Sign In"), tr("Show the sign-in page"));
+        dialog->setCancelBtn(tr("Later"), tr("Stay on the course list"));
+        connect(dialog, &clsRetryDialogForm::on_clickedRetry, this, &MainWindow::reloadPageForSignIn);
+        m_signInEndedNotice = dialog;
+    }
+    m_signInEndedNotice->show();
+    m_signInEndedNotice->raise();
 }
 
 clsAccessTokenOwnerLookup *MainWindow::tokenOwnerLookup()

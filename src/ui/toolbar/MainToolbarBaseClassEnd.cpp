@@ -53,6 +53,10 @@ void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
                             << "quizzingInProgress:" << ToolbarLogScrub::flag(quizzing && questionRunning);
         // The session's socket closes with the class: no re-open for it.
         forgetSocketErrors();
+        // The notice of an ended sign-in offers to go on with the class: it
+        // goes with the toolbar, and the class's end tells what is left.
+        if (QDialog *notice = m_courseSession->signInEndedDialog())
+            notice->hide();
         emit on_finishedWithCourseSession();
     }
     if (sendEndRequest) {

@@ -449,7 +449,13 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
             return;
         qCCritical(qxCategory) << "handleNetworkStateChange"
                                << "reconnected";
-        m_errorMask->handleReconnected();
+        // The cloud answered by refusing the socket for its token: no lost
+        // connection came back, and the ended sign-in is the sign-in
+        // notice's to tell, whichever answer came first.
+        if (m_courseSession && m_courseSession->isSocketRefusedByTheCloud())
+            m_errorMask->handleHide();
+        else
+            m_errorMask->handleReconnected();
         releaseCountdownHeldForOutage();
         // The refetch goes only to the session that is still the toolbar's
         // when the delay is over: one let go meanwhile (even if its deletion

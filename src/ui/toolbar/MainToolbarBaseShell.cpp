@@ -81,6 +81,10 @@ MainToolbarBase::MainToolbarBase(ActionList *actionList, Controller *controller,
 {
     connect(&d->classEnds, &ToolbarClassEnds::on_endAnswered, this, &IMainToolbarWindow::on_classEndAnswered);
     d->classEnds.setNoticeAnchor(this);
+    d->classEnds.setSignIn([this](std::function<void()> signedIn) {
+        if (m_mainWindow)
+            m_mainWindow->signInForClassEnd(std::move(signedIn));
+    });
 }
 
 const QString MainToolbarBase::POLLING_LABEL_HEADER_STYLE_FORMAT =

@@ -27,8 +27,14 @@ QString ToolbarClassEnds::noticeContext(bool event)
     return event ? tr("The event could not be ended.") : tr("The class could not be ended.");
 }
 
-QString ToolbarClassEnds::noticeDetails(const QString &reason, bool event)
+QString ToolbarClassEnds::noticeDetails(const QString &reason, bool event, bool signInFirst)
 {
+    if (signInFirst)
+        return (event ? tr("%1 Sign in now, or leave it: the next start of this event offers to end or resume the "
+                           "event.")
+                      : tr("%1 Sign in now, or leave it: the next start of this course offers to end or resume the "
+                           "class."))
+            .arg(reason);
     return (event ? tr("%1 Quorix Duruv keeps trying while it runs. Retry now, or leave it: the next start of this "
                        "event offers to end or resume the event.")
                   : tr("%1 Quorix Duruv keeps trying while it runs. Retry now, or leave it: the next start of this "
@@ -125,19 +131,30 @@ void ToolbarClassEnds::showNotice(clsClassEndRequests *end, const QString &reaso
     auto *dialog = new dlgErrorRetry(parent && parent->isVisible() ? parent : nullptr);
     dialog->setTitle(noticeTitle(m_forEvents));
     dialog->setContext(noticeContext(m_forEvents));
-    dialog->setDetails(noticeDetails(reason, m_forEvents));
-    dialog->setRetryBtn(tr("Retry"), m_forEvents ? tr("Try to end the event now") : tr("Try to end the class now"));
+    // A retry under the refused token is refused again: a sign-in first.
+    const bool signInFirst = end->failedForSignIn() && m_signIn;
+    dialog->setDetails(noticeDetails(reason, m_forEvents, signInFirst));
+    if (signInFirst)
+        dialog->setRetryBtn(tr("Sign In"), tr("Show the sign-in page"));
+    else
+        dialog->setRetryBtn(tr("Retry"), m_forEvents ? tr("Try to end the event now") : tr("Try to end the class now"));
     dialog->setCancelBtn(leaveButtonText(), m_forEvents ? tr("Leave the event to the next start of the course")
                                                         : tr("Leave the class to the next start of the course"));
     m_notice = dialog;
     m_noticeFor = end;
     const QPointer<clsClassEndRequests> target(end);
-    connect(dialog, &dlgErrorRetry::on_clickedRetry, this, [this, target] {
-        qCDebug(qxCategory) << "ToolbarClassEnds"
-                            << "Retry clicked";
+    connect(dialog, &dlgErrorRetry::on_clickedRetry, this, [this, target, signInFirst] {
+        qCDebug(qxCategory) << "ToolbarClassEnds" << (signInFirst ? "Sign In clicked" : "Retry clicked");
         closeNotice();
-        if (target)
-            target->retryNow();
+        if (!signInFirst) {
+            if (target)
+                target->retryNow();
+            return;
+        }
+        m_signIn([target] {
+            if (target)
+                target->retryNow();
+        });
     });
     connect(dialog, &dlgErrorRetry::on_clickedCancel, this, [this] {
         qCDebug(qxCategory) << "ToolbarClassEnds"

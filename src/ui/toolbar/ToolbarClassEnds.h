@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
     // The notice lies beside this window (the toolbar the class was ended
     // from), clear of it, and follows it.
     void setNoticeAnchor(QWidget *anchor) { m_noticeAnchor = anchor; }
+    // An end refused for its token waits for a sign-in: the notice offers
+    // Sign In, which runs this with what to do once the new sign-in's token
+    // is the main window's.
+    using SignIn = std::function<void(std::function<void()> signedIn)>;
+    void setSignIn(SignIn signIn) { m_signIn = std::move(signIn); }
 
     // Takes over a class end (may be null). With tellInstructor a failure is
     // shown in a notice over noticeParent (the course list's window), and the
@@ -50,7 +56,7 @@ public:
     // Texts of the notice, for a class or an event.
     static QString noticeTitle(bool event = false);
     static QString noticeContext(bool event = false);
-    static QString noticeDetails(const QString &reason, bool event = false);
+    static QString noticeDetails(const QString &reason, bool event = false, bool signInFirst = false);
     static QString leaveButtonText();
 
 signals:
@@ -66,4 +72,5 @@ private:
     QPointer<clsClassEndRequests> m_noticeFor;
     QPointer<QWidget> m_noticeAnchor;
     bool m_forEvents = false;
+    SignIn m_signIn;
 };

@@ -361,6 +361,14 @@ void TestCloudAuth::revokeBearerToken(const std::string &token)
         m_retiredSecrets.insert(token);
 }
 
+void TestCloudAuth::revokeAllBearerTokens()
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto &issued : m_bearerTokens)
+        m_retiredSecrets.insert(issued.first);
+    m_bearerTokens.clear();
+}
+
 void TestCloudAuth::addIssuedSecret(const std::string &secret)
 {
     std::lock_guard lock(m_mutex);

@@ -91,6 +91,8 @@ public:
     std::vector<std::string> autologinTokens() const;
     std::string issueBearerToken(const std::string &userId);
     void revokeBearerToken(const std::string &token);
+    // Every web sign-in so far ends: the cloud refuses their tokens.
+    void revokeAllBearerTokens();
 
     // Every credential this cloud issued or holds (API key, secret keys, login,
     // exchange, auto-login and bearer tokens), for asserting none reaches a log.

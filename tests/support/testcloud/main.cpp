@@ -32,11 +32,23 @@
 //   <url>/testcloud/live-channel/go-silent  every open live-channel connection
 //       goes silent (stays open, reads and sends nothing), as behind a path
 //       that died without a word; the answer tells how many it reached.
+//
+// Two more let a person trying the application by hand script the cloud:
+//   <url>/testcloud/end-sign-ins  every web sign-in so far ends: their tokens are refused
+//   <url>/testcloud/queue-fault?method=M&path=P&status=S  the next request of the
+//       route "M P" (a route pattern, e.g. /v2/questions/:questionid/end-question)
+//       is answered S
 
 #include "support/ToolProgram.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudDemo.h"
+#include "support/testcloud/TestCloudFault.h"
+#include "support/testcloud/TestCloudReply.h"
+#include "support/testcloud/TestCloudRequest.h"
 #include "support/testcloud/TestCloudServices.h"
+
+#include <QByteArray>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -140,6 +152,33 @@ bool takeOption(const std::string &arg, const std::string &value, Options &optio
     return taken;
 }
 
+std::string decodedQueryItem(const testcloud::TestCloudRequest &request, const char *name)
+{
+    return QUrl::fromPercentEncoding(QByteArray::fromStdString(request.queryItem(name))).toStdString();
+}
+
+void addControlRoutes(testcloud::TestCloud &cloud)
+{
+    cloud.addRoute("POST", "/testcloud/end-sign-ins", [&cloud](const testcloud::TestCloudRequest &) {
+        cloud.auth().revokeAllBearerTokens();
+        std::fprintf(stderr, "quorix-testcloud: every web sign-in so far ended\n");
+        return testcloud::TestCloudReply::json(200, "{}");
+    });
+    cloud.addRoute("POST", "/testcloud/queue-fault", [&cloud](const testcloud::TestCloudRequest &request) {
+        const std::string method = decodedQueryItem(request, "method");
+        const std::string path = decodedQueryItem(request, "path");
+        long status = 0;
+        if (method.empty() || path.empty() || !parseCount(decodedQueryItem(request, "status").c_str(), 599, status)
+            || status < 400)
+            return testcloud::TestCloudReply::error(400, "method, path and a status of 400 to 599 are wanted");
+        cloud.queueFault(method, path,
+                         testcloud::TestCloudFault::withStatus(int(status), R"({"error":{"code":"SCRIPTED"}})"));
+        std::fprintf(stderr, "quorix-testcloud: the next %s %s is answered %ld\n", method.c_str(), path.c_str(),
+                     status);
+        return testcloud::TestCloudReply::json(200, "{}");
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -195,6 +234,7 @@ int main(int argc, char **argv)
                                   .answerPause;
     }
     auto demo = std::make_unique<testcloud::TestCloudDemo>(cloud, services, timing);
+    addControlRoutes(cloud);
 
     const auto instructor = cloud.auth().instructor();
     std::printf("port=%u\n", unsigned(cloud.port()));

@@ -459,6 +459,29 @@ private:
     bool superseded(const VoteHandlerQueueNode &node, const ClickerUploadBody::Context &context) const;
     VoteHandlerEventList::iterator retire(VoteHandlerEventList &events, VoteHandlerEventList::iterator event,
                                           const ClickerUploadBody::Context &context);
+    // One class's held votes are sent by one uploader at a time (see
+    // VoteHandlerClasses.cpp): the uploader of a class session owns it from
+    // its start; the others hand what they hold of it to the owner.
+    // The class a batch of `sessionId` belongs to; empty when none is kept
+    // on disk.
+    QByteArray classKey(const QByteArray &sessionId) const;
+    // Application's thread, before the thread starts.
+    void ownClass();
+    // Between rounds: hands the batches of classes another owns to it, and
+    // tells which classes this uploader still holds votes of.
+    void passOnClasses();
+    // The owner takes up what was handed to it, ahead of its own votes.
+    void takeHandedOver();
+    // The owner posts nothing while another holds votes of its class, or
+    // before it has taken up what was handed to it.
+    bool waitsForClassHolders() const;
+    // Gives up its classes; with `unlessHanded`, not when something was
+    // handed to it that it has not taken up yet (false).
+    bool endClasses(bool unlessHanded);
+    // Drops, among the first `reach` votes of `held`, those whose remote's
+    // later answer the cloud took: votes taken up from files do not come in
+    // the order they were cast.
+    void retireSuperseded(VoteHandlerHeldEvents &held, int reach);
     static bool sameBatch(const VoteHandlerHeldEvents &a, const VoteHandlerHeldEvents &b);
     // A batch refused whole: held with its own back-off, or set aside once
     // refused for REFUSED_SET_ASIDE_AFTER_MS; true when it was set aside.
@@ -570,6 +593,10 @@ private:
     std::unordered_map<quint64, qint64> m_answerTakenAt;
     int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
+    QByteArray m_ownedClass;      // classKey of its class while it owns it
+    quint64 m_handOversTaken = 0; // files handed to it that it took up
+    bool m_waitingForClass = false;
+    bool m_adoptedHeld = false; // it holds votes taken up from files
     std::atomic<int> m_heldCount{0};
     Clock::time_point m_nextTry;
     // Votes were held since the last round began; unless that round ended

@@ -704,6 +704,10 @@ void VoteHandler::sendHeld()
             ++held;
             continue;
         }
+        if (retireSuperseded(*held)) {
+            held = m_held.erase(held);
+            continue;
+        }
         const int count = int(std::min<size_t>(held->events.size(), size_t(m_batchLimit)));
         VoteHandlerEventList refusedAlone;
         const UploadOutcome outcome =

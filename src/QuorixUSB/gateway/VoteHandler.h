@@ -478,10 +478,10 @@ private:
     // Gives up its classes; with `unlessHanded`, not when something was
     // handed to it that it has not taken up yet (false).
     bool endClasses(bool unlessHanded);
-    // Drops, among the first `reach` votes of `held`, those whose remote's
-    // later answer the cloud took: votes taken up from files do not come in
-    // the order they were cast.
-    void retireSuperseded(VoteHandlerHeldEvents &held, int reach);
+    // Drops, among the votes of `held` its next post may carry, those whose
+    // remote's later answer the cloud took (votes taken up from files do not
+    // come in the order they were cast); true when none is left.
+    bool retireSuperseded(VoteHandlerHeldEvents &held);
     static bool sameBatch(const VoteHandlerHeldEvents &a, const VoteHandlerHeldEvents &b);
     // A batch refused whole: held with its own back-off, or set aside once
     // refused for REFUSED_SET_ASIDE_AFTER_MS; true when it was set aside.

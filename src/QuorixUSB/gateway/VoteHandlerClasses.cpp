@@ -169,9 +169,9 @@ void VoteHandler::takeHandedOver()
     // Cast before this uploader's own: they go first.
     m_held.splice(m_held.begin(), adopted);
     m_adoptedHeld = true;
-    qCInfo(qxCategory).noquote()
-        << QStringLiteral("VoteHandler: %1 clicker votes of this class held before are sent with it")
-               .arg(recountHeld());
+    qCInfo(qxCategory).noquote() << QStringLiteral(
+                                        "VoteHandler: %1 clicker votes of this class held before are sent with it")
+                                        .arg(recountHeld());
     dropOldestBeyondLimit();
     m_journal->write(m_held);
     m_nextTry = Clock::now();
@@ -199,8 +199,7 @@ bool VoteHandler::endClasses(bool unlessHanded)
         const auto owned = registry.classes.find(m_ownedClass);
         // Handed over while it was ending: taken up before it ends.
         if (unlessHanded && owned != registry.classes.end() && owned->second.owner == this && m_journal
-            && !m_journalKept
-            && owned->second.handOvers != m_handOversTaken)
+            && !m_journalKept && owned->second.handOvers != m_handOversTaken)
             return false;
     }
     for (auto entry = registry.classes.begin(); entry != registry.classes.end();) {
@@ -213,12 +212,14 @@ bool VoteHandler::endClasses(bool unlessHanded)
     return true;
 }
 
-void VoteHandler::retireSuperseded(VoteHandlerHeldEvents &held, int reach)
+bool VoteHandler::retireSuperseded(VoteHandlerHeldEvents &held)
 {
     // Votes taken up from files may be older than answers of the same
     // remotes the cloud took meanwhile; the uploader's own come in order.
     if (!m_adoptedHeld || m_answerTakenAt.empty())
-        return;
+        return false;
+    // As far as a split of the next post reaches.
+    const int reach = held.refusedAloneAhead + m_batchLimit;
     int retired = 0;
     int place = 0;
     for (auto event = held.events.begin(); event != held.events.end() && place < reach;) {
@@ -237,4 +238,5 @@ void VoteHandler::retireSuperseded(VoteHandlerHeldEvents &held, int reach)
             << QStringLiteral("VoteHandler: %1 clicker votes held before are not posted: the cloud holds their "
                               "remotes' later answers")
                    .arg(retired);
+    return held.events.empty();
 }

@@ -25,9 +25,6 @@ VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held
                                                      VoteHandlerEventList &refusedAlone)
 {
     VoteHandlerEventList &events = held.events;
-    retireSuperseded(held, std::max(count, held.refusedAloneAhead + m_batchLimit));
-    if (events.empty())
-        return UploadOutcome::Delivered;
     count = std::min(count, int(events.size()));
     const UploadOutcome outcome = postHeld(held, events.cbegin(), count);
     if (outcome == UploadOutcome::Delivered) {

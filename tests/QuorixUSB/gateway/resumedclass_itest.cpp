@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -50,7 +51,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
     }
 
-    void TearDown() override { EXPECT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; })); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+    }
 
     // What the uploader of class session `sessionId` labels its votes with.
     ClickerUploadBody::Context contextOf(const char *sessionId) const
@@ -76,8 +80,9 @@ protected:
         return batch;
     }
 
-    // The file a run killed while it held `held` leaves.
-    void leftByAKilledRun(const std::list<VoteHandlerHeldEvents> &held)
+    // The file a run killed while it held `held` leaves, last written
+    // `age` ago.
+    void leftByAKilledRun(const std::list<VoteHandlerHeldEvents> &held, std::chrono::seconds age = {})
     {
         const VoteHandlerJournal::Addresses addresses{QByteArray::fromStdString(rig.serverUrl()),
                                                       QByteArray::fromStdString(rig.remoteServiceUrl()),
@@ -87,13 +92,14 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         const QByteArray bytes = VoteHandlerJournal::encode(addresses, held);
         ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age.count()), QFileDevice::FileModificationTime));
     }
 
     VoteHandler *newUploader(const char *sessionId, bool allSessions, int retryDelayMs)
     {
-        auto *handler =
-            new VoteHandler(2, sessionId, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
-                            rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
+        auto *handler = new VoteHandler(2, sessionId, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
+                                        rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
         handler->useServices(rig.services());
         handler->keepHeldVotesIn(folder, kResumedInstructor, allSessions);
         handler->setRetryDelays(retryDelayMs, retryDelayMs);
@@ -238,6 +244,22 @@ TEST_F(ResumedClass, ItsHeldVoteArrivesOnceTheRefusalEnds)
     session->shutdown();
     ASSERT_TRUE(destroyed.wait(kWaitMs));
     EXPECT_TRUE(waitUntil([&] { return files().isEmpty(); })) << files().join(QLatin1Char(',')).toStdString();
+}
+
+// A quit in the outage left X's answers in two files, the later answer's
+// written first. The next run's replay reads that one first: the cloud
+// takes D, and C, older, is never posted after it.
+TEST_F(ResumedClass, TheNextRunKeepsTheLaterAnswerWhicheverFileComesFirst)
+{
+    const QuorixEventData earlier = voteString("C", kStudentX, kTime);
+    const QuorixEventData later = voteString("D", kStudentX, kTime + 60000);
+    leftByAKilledRun({batchOf("S-1", {later})}, std::chrono::seconds(120));
+    leftByAKilledRun({batchOf("S-1", {earlier, voteString("A", kStudentY, kTime + 1000)})}, std::chrono::seconds(60));
+    ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+    ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
+        << files().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(keptAnswerTime(kStudentX), timeText(later.timestamp)) << "the cloud keeps X's older answer";
+    EXPECT_EQ(keptAnswerTime(kStudentY), timeText(kTime + 1000));
 }
 
 } // namespace resumedclass

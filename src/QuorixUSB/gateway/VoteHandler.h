@@ -594,6 +594,7 @@ private:
     int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     QByteArray m_ownedClass;      // classKey of its class while it owns it
+    QByteArray m_ownedSession;    // that class's session id
     quint64 m_handOversTaken = 0; // files handed to it that it took up
     bool m_waitingForClass = false;
     bool m_adoptedHeld = false; // it holds votes taken up from files

@@ -66,7 +66,8 @@ void VoteHandler::ownClass()
 {
     if (m_adoptAllSessions)
         return;
-    m_ownedClass = classKey(sessionId());
+    m_ownedSession = sessionId();
+    m_ownedClass = classKey(m_ownedSession);
     if (m_ownedClass.isEmpty())
         return;
     VoteHandlerClasses &registry = voteHandlerClasses();
@@ -163,7 +164,7 @@ void VoteHandler::takeHandedOver()
             return;
         m_handOversTaken = entry->second.handOvers;
     }
-    std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(sessionId());
+    std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_ownedSession);
     if (adopted.empty())
         return;
     // Cast before this uploader's own: they go first.

@@ -79,6 +79,7 @@ VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *ses
                          ClickerMessageCallback clickerMessageCallback, const char *clientType, const char *clientTag,
                          bool flag1, bool flag2)
     : m_session(voteHandlerFirstSession(sessionType, sessionId, sessionOther))
+    , m_classSession(sessionId)
     , sessionOther(sessionOther)
     , serverURL(serverURL)
     , remoteServiceUrl(remoteServiceUrl)
@@ -510,7 +511,7 @@ void VoteHandler::adoptJournal()
         return;
     m_journal = std::make_unique<VoteHandlerJournal>(
         m_journalFolder, VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
-    std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : sessionId());
+    std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : m_classSession);
     if (adopted.empty())
         return;
     m_held.splice(m_held.begin(), adopted);

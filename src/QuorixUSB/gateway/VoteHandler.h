@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 class QEventLoop;
 class QNetworkAccessManager;
@@ -465,6 +466,8 @@ private:
     // The class a batch of `sessionId` belongs to; empty when none is kept
     // on disk.
     QByteArray classKey(const QByteArray &sessionId) const;
+    // The classes a batch may belong to.
+    std::vector<QByteArray> classKeys(const VoteHandlerHeldEvents &held) const;
     // Application's thread, before the thread starts.
     void ownClass();
     // Between rounds: hands the batches of classes another owns to it, and
@@ -543,6 +546,7 @@ private:
     // votes wait for their attendance.
     std::atomic<quint64> m_sessionChanges{0};
 
+    const QByteArray m_classSession; // the session id it was made for
     const QByteArray sessionOther;
     const QByteArray serverURL;
     const QByteArray remoteServiceUrl;
@@ -594,7 +598,6 @@ private:
     int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     QByteArray m_ownedClass;      // classKey of its class while it owns it
-    QByteArray m_ownedSession;    // that class's session id
     quint64 m_handOversTaken = 0; // files handed to it that it took up
     bool m_waitingForClass = false;
     bool m_adoptedHeld = false; // it holds votes taken up from files

@@ -62,12 +62,25 @@ QByteArray VoteHandler::classKey(const QByteArray &sessionId) const
     return serverURL + '\n' + remoteServiceUrl + '\n' + m_journalInstructor + '\n' + sessionId;
 }
 
+std::vector<QByteArray> VoteHandler::classKeys(const VoteHandlerHeldEvents &held) const
+{
+    // A question's votes name the class session as their meeting (their
+    // session is the question's activity); votes before any question name
+    // it as their session.
+    std::vector<QByteArray> keys;
+    for (const QByteArray *id : {&held.context.meetingId, &held.context.sessionId}) {
+        const QByteArray key = classKey(*id);
+        if (!key.isEmpty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
+    return keys;
+}
+
 void VoteHandler::ownClass()
 {
     if (m_adoptAllSessions)
         return;
-    m_ownedSession = sessionId();
-    m_ownedClass = classKey(m_ownedSession);
+    m_ownedClass = classKey(m_classSession);
     if (m_ownedClass.isEmpty())
         return;
     VoteHandlerClasses &registry = voteHandlerClasses();
@@ -86,13 +99,17 @@ void VoteHandler::passOnClasses()
     std::lock_guard<std::mutex> lock(registry.lock);
     std::map<QByteArray, std::list<VoteHandlerHeldEvents>> handed;
     for (auto held = m_held.begin(); held != m_held.end();) {
-        const QByteArray key = classKey(held->context.sessionId);
-        const auto entry = key.isEmpty() ? registry.classes.end() : registry.classes.find(key);
-        if (entry == registry.classes.end() || !entry->second.owner || entry->second.owner == this) {
+        const auto ownedElsewhere = [&](const QByteArray &key) {
+            const auto entry = registry.classes.find(key);
+            return entry != registry.classes.end() && entry->second.owner && entry->second.owner != this;
+        };
+        const std::vector<QByteArray> keys = classKeys(*held);
+        const auto owned = std::find_if(keys.begin(), keys.end(), ownedElsewhere);
+        if (owned == keys.end()) {
             ++held;
             continue;
         }
-        std::list<VoteHandlerHeldEvents> &to = handed[key];
+        std::list<VoteHandlerHeldEvents> &to = handed[*owned];
         to.splice(to.end(), m_held, held++);
     }
     int passedOn = 0;
@@ -129,9 +146,10 @@ void VoteHandler::passOnClasses()
     // classes waits for them.
     std::vector<QByteArray> holds;
     for (const VoteHandlerHeldEvents &held : m_held) {
-        const QByteArray key = classKey(held.context.sessionId);
-        if (!key.isEmpty() && std::find(holds.begin(), holds.end(), key) == holds.end())
-            holds.push_back(key);
+        for (const QByteArray &key : classKeys(held)) {
+            if (std::find(holds.begin(), holds.end(), key) == holds.end())
+                holds.push_back(key);
+        }
     }
     if (!m_ownedClass.isEmpty() && std::find(holds.begin(), holds.end(), m_ownedClass) == holds.end()
         && !stopRequested())
@@ -164,7 +182,7 @@ void VoteHandler::takeHandedOver()
             return;
         m_handOversTaken = entry->second.handOvers;
     }
-    std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_ownedSession);
+    std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_classSession);
     if (adopted.empty())
         return;
     // Cast before this uploader's own: they go first.

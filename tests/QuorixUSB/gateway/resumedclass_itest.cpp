@@ -56,25 +56,28 @@ protected:
         EXPECT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
     }
 
-    // What the uploader of class session `sessionId` labels its votes with.
-    ClickerUploadBody::Context contextOf(const char *sessionId) const
+    // What the uploader of class session `classSession` labels its votes
+    // with while a question of its activity runs: the application names the
+    // class session as the question's meeting, the activity as its session.
+    ClickerUploadBody::Context contextOf(const char *classSession, const char *activity) const
     {
         ClickerUploadBody::Context context;
-        context.sessionId = sessionId;
+        context.sessionId = activity;
         context.sessionOther = "other";
         context.sessionType = 2;
         context.courseId = "C-1";
-        context.meetingId = "M-1";
-        context.activityId = "A-1";
+        context.meetingId = classSession;
+        context.activityId = activity;
         context.attendanceId = "T-1";
         context.questionId = "Q-1";
         context.questionType = 4;
         return context;
     }
 
-    VoteHandlerHeldEvents batchOf(const char *sessionId, const std::vector<QuorixEventData> &votes) const
+    VoteHandlerHeldEvents batchOf(const char *classSession, const std::vector<QuorixEventData> &votes,
+                                  const char *activity = "A-1") const
     {
-        VoteHandlerHeldEvents batch{contextOf(sessionId), true, {}};
+        VoteHandlerHeldEvents batch{contextOf(classSession, activity), true, {}};
         for (const QuorixEventData &vote : votes)
             batch.events.push_back(VoteHandlerQueueNode{vote, 4});
         return batch;
@@ -96,16 +99,17 @@ protected:
             file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age.count()), QFileDevice::FileModificationTime));
     }
 
-    VoteHandler *newUploader(const char *sessionId, bool allSessions, int retryDelayMs)
+    VoteHandler *newUploader(const char *classSession, bool allSessions, int retryDelayMs)
     {
-        auto *handler = new VoteHandler(2, sessionId, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
-                                        rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
+        auto *handler =
+            new VoteHandler(2, classSession, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
+                            rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
         handler->useServices(rig.services());
         handler->keepHeldVotesIn(folder, kResumedInstructor, allSessions);
         handler->setRetryDelays(retryDelayMs, retryDelayMs);
         handler->setRefusedKeptAfterStop(kKeptAfterStopMs);
         if (!allSessions)
-            handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, sessionId, true);
+            handler->setQuestionInfo("C-1", classSession, "A-1", "T-1", "Q-1", {}, "A-1", true);
         return handler;
     }
 
@@ -123,7 +127,7 @@ protected:
     // The resumed class's uploader, with the answers cast since the resume.
     VoteHandler *resume(const std::vector<QuorixEventData> &votes)
     {
-        VoteHandler *session = newUploader("S-1", false, kSessionRetryMs);
+        VoteHandler *session = newUploader("M-1", false, kSessionRetryMs);
         for (const QuorixEventData &vote : votes)
             session->queueStationEvent(vote, 4);
         session->start();
@@ -179,10 +183,11 @@ TEST_F(ResumedClass, TheCloudKeepsTheAnswerCastAfterTheRestart)
         // beside another class's.
         std::list<VoteHandlerHeldEvents> left;
     } cases[] = {
-        {"the sign-in's replay, then the resume", true, {batchOf("S-1", {beforeKill, otherStudent})}},
+        {"the sign-in's replay, then the resume", true, {batchOf("M-1", {beforeKill, otherStudent})}},
         {"the resume, then the sign-in's replay",
          false,
-         {batchOf("S-2", {voteString("B", kStudentZ, kTime - 5000)}), batchOf("S-1", {beforeKill, otherStudent})}},
+         {batchOf("M-2", {voteString("B", kStudentZ, kTime - 5000)}, "A-2"),
+          batchOf("M-1", {beforeKill, otherStudent})}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +226,7 @@ TEST_F(ResumedClass, ItsHeldVoteArrivesOnceTheRefusalEnds)
 {
     const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
     const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
-    leftByAKilledRun({batchOf("S-1", {beforeKill})});
+    leftByAKilledRun({batchOf("M-1", {beforeKill})});
     rig.cloud.setFault("POST", path, TestCloudFault::withStatus(400));
     ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
     const auto signedInAt = std::chrono::steady_clock::now();
@@ -253,8 +258,8 @@ TEST_F(ResumedClass, TheNextRunKeepsTheLaterAnswerWhicheverFileComesFirst)
 {
     const QuorixEventData earlier = voteString("C", kStudentX, kTime);
     const QuorixEventData later = voteString("D", kStudentX, kTime + 60000);
-    leftByAKilledRun({batchOf("S-1", {later})}, std::chrono::seconds(120));
-    leftByAKilledRun({batchOf("S-1", {earlier, voteString("A", kStudentY, kTime + 1000)})}, std::chrono::seconds(60));
+    leftByAKilledRun({batchOf("M-1", {later})}, std::chrono::seconds(120));
+    leftByAKilledRun({batchOf("M-1", {earlier, voteString("A", kStudentY, kTime + 1000)})}, std::chrono::seconds(60));
     ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
     ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
         << files().join(QLatin1Char(',')).toStdString();

@@ -95,6 +95,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         const QByteArray bytes = VoteHandlerJournal::encode(addresses, held);
         ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(file.flush()); // the write goes before the time is set
         ASSERT_TRUE(
             file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age.count()), QFileDevice::FileModificationTime));
     }

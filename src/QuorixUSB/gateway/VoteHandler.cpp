@@ -79,6 +79,7 @@ VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *ses
                          ClickerMessageCallback clickerMessageCallback, const char *clientType, const char *clientTag,
                          bool flag1, bool flag2)
     : m_session(voteHandlerFirstSession(sessionType, sessionId, sessionOther))
+    , m_classSession(sessionId)
     , sessionOther(sessionOther)
     , serverURL(serverURL)
     , remoteServiceUrl(remoteServiceUrl)
@@ -117,6 +118,7 @@ VoteHandler::~VoteHandler()
         shutdown();
     }
     m_runEnd.joinAndTake(this);
+    endClasses(false);
     s_heldEverywhere.fetch_sub(m_heldCount.exchange(0));
     int neverTaken = 0;
     {
@@ -179,6 +181,7 @@ void VoteHandler::initURI()
 
 void VoteHandler::start()
 {
+    ownClass();
     QMutexLocker lock(&m_sessionLock);
     QThread::start(QThread::InheritPriority);
 }
@@ -374,7 +377,7 @@ void VoteHandler::run()
         bool collected = collect(taken, collectWait());
         if (!collected && m_held.empty() && stopRequested() && !journalAsked()) {
             collected = collectAndClose(taken, true);
-            if (!collected)
+            if (!collected && endClasses(true))
                 break;
         }
         if (collected) {
@@ -394,7 +397,16 @@ void VoteHandler::run()
         // the back-off.
         if (stopRequested() && !m_quitting.load() && holdsForAnotherInstructor() && handOverToFile())
             break;
-        if (!m_held.empty() && (m_quitting.load() || heldMayBeTried())) {
+        passOnClasses();
+        takeHandedOver();
+        m_waitingForClass = waitsForClassHolders();
+        // Quitting while another still holds votes of its class: all of it
+        // stays on disk for the next run, which sends them in one place.
+        if (m_waitingForClass && m_quitting.load() && !m_held.empty()) {
+            reportHeldLost();
+            break;
+        }
+        if (!m_held.empty() && !m_waitingForClass && (m_quitting.load() || heldMayBeTried())) {
             sendHeld();
             // Handed over: the file is its instructor's now, nothing more
             // joins it. Quit: what was not delivered is on disk, all of it.
@@ -410,6 +422,7 @@ void VoteHandler::run()
         m_journalDone = m_journalAsked; // nothing more to wait for
         m_journalAnswered.notify_all();
     }
+    endClasses(false);
     m_journal.reset();
     m_requestTimer.reset();
     m_waitLoop.reset();
@@ -429,7 +442,7 @@ std::chrono::milliseconds VoteHandler::collectWait() const
     // queue is still emptied every interval meanwhile.
     if (m_quitting.load())
         return milliseconds(0);
-    if (m_waitingForOurToken)
+    if (m_waitingForOurToken || m_waitingForClass)
         return interval;
     // Votes held during the last round go without waiting.
     if (m_newHeld && !m_cloudAway)
@@ -500,10 +513,11 @@ void VoteHandler::adoptJournal()
         return;
     m_journal = std::make_unique<VoteHandlerJournal>(
         m_journalFolder, VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
-    std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : sessionId());
+    std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : m_classSession);
     if (adopted.empty())
         return;
     m_held.splice(m_held.begin(), adopted);
+    m_adoptedHeld = true;
     qCInfo(qxCategory).noquote()
         << QStringLiteral("VoteHandler: %1 clicker votes held before are sent again").arg(recountHeld());
     dropOldestBeyondLimit();
@@ -686,13 +700,12 @@ void VoteHandler::sendHeld()
             ++held;
             continue;
         }
-        if (held->refusedSinceMs != 0) {
-            retireSuperseded(*held);
-            if (held->events.empty()) {
-                held = m_held.erase(held);
-                recountHeld();
-                continue;
-            }
+        // Refused, or taken up from a file, a vote may be older than an
+        // answer of its remote that went past it.
+        if ((held->refusedSinceMs != 0 || m_adoptedHeld) && retireSuperseded(*held)) {
+            held = m_held.erase(held);
+            recountHeld();
+            continue;
         }
         const int count = int(std::min<size_t>(held->events.size(), size_t(m_batchLimit)));
         VoteHandlerEventList refusedAlone;

@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 class QEventLoop;
 class QNetworkAccessManager;
@@ -460,8 +461,10 @@ private:
     // step of the back-off (and post's worth), not one for each collection.
     // The batch after it.
     std::list<VoteHandlerHeldEvents>::iterator joinRefusedWhole(std::list<VoteHandlerHeldEvents>::iterator held);
-    // Retires the votes of `held` whose remote's later answer the cloud took.
-    void retireSuperseded(VoteHandlerHeldEvents &held);
+    // Retires the votes of `held` whose remote's later answer the cloud took
+    // (refused ones wait, and votes taken up from files do not come in the
+    // order they were cast); true when none is left.
+    bool retireSuperseded(VoteHandlerHeldEvents &held);
     // Keeps `votes`, refused alone, aside just before `before` (the batch
     // `from` they came from).
     void keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator before, VoteHandlerEventList &votes,
@@ -480,6 +483,27 @@ private:
     bool superseded(const VoteHandlerQueueNode &node, const ClickerUploadBody::Context &context) const;
     VoteHandlerEventList::iterator retire(VoteHandlerEventList &events, VoteHandlerEventList::iterator event,
                                           const ClickerUploadBody::Context &context);
+    // One class's held votes are sent by one uploader at a time (see
+    // VoteHandlerClasses.cpp): the uploader of a class session owns it from
+    // its start; the others hand what they hold of it to the owner.
+    // The class a batch of `sessionId` belongs to; empty when none is kept
+    // on disk.
+    QByteArray classKey(const QByteArray &sessionId) const;
+    // The classes a batch may belong to.
+    std::vector<QByteArray> classKeys(const VoteHandlerHeldEvents &held) const;
+    // Application's thread, before the thread starts.
+    void ownClass();
+    // Between rounds: hands the batches of classes another owns to it, and
+    // tells which classes this uploader still holds votes of.
+    void passOnClasses();
+    // The owner takes up what was handed to it, ahead of its own votes.
+    void takeHandedOver();
+    // The owner posts nothing while another holds votes of its class, or
+    // before it has taken up what was handed to it.
+    bool waitsForClassHolders() const;
+    // Gives up its classes; with `unlessHanded`, not when something was
+    // handed to it that it has not taken up yet (false).
+    bool endClasses(bool unlessHanded);
     static bool sameBatch(const VoteHandlerHeldEvents &a, const VoteHandlerHeldEvents &b);
     // A batch refused whole: held with its own back-off, or set aside once
     // refused for REFUSED_SET_ASIDE_AFTER_MS; true when it was set aside.
@@ -541,6 +565,7 @@ private:
     // votes wait for their attendance.
     std::atomic<quint64> m_sessionChanges{0};
 
+    const QByteArray m_classSession; // the session id it was made for
     const QByteArray sessionOther;
     const QByteArray serverURL;
     const QByteArray remoteServiceUrl;
@@ -591,6 +616,10 @@ private:
     std::unordered_map<quint64, qint64> m_answerTakenAt;
     int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
+    QByteArray m_ownedClass;      // classKey of its class while it owns it
+    quint64 m_handOversTaken = 0; // files handed to it that it took up
+    bool m_waitingForClass = false;
+    bool m_adoptedHeld = false; // it holds votes taken up from files
     std::atomic<int> m_heldCount{0};
     Clock::time_point m_nextTry;
     // Votes were held since the last round began; unless that round ended

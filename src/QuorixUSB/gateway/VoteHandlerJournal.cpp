@@ -623,7 +623,7 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
         const bool ours =
             addresses == m_addresses && !addresses.instructor.isEmpty()
             && (sessionId.isEmpty() || std::all_of(held.begin(), held.end(), [&](const VoteHandlerHeldEvents &batch) {
-                    return batch.context.sessionId == sessionId;
+                    return batch.context.sessionId == sessionId || batch.context.meetingId == sessionId;
                 }));
         if (!ours) {
             // Left for an uploader it belongs to, under a name anyone may claim.

@@ -94,7 +94,9 @@ public:
     qint64 bytesWritten() const { return m_bytesWritten; }
 
     // Batches of the files uploaders that ended left for these addresses and
-    // instructor, oldest file first; `sessionId` empty takes every session's.
+    // instructor, oldest file first: those whose votes are all of class
+    // session `sessionId` (their session, or the meeting their question ran
+    // in, is it); `sessionId` empty takes every session's.
     std::list<VoteHandlerHeldEvents> adopt(const QByteArray &sessionId);
 
     // Keeps `held`, which the cloud has refused for long, in a file of its own

@@ -249,7 +249,7 @@ bool VoteHandler::superseded(const VoteHandlerQueueNode &node, const ClickerUplo
     return taken != m_answerTakenAt.end() && taken->second > node.event.timestamp;
 }
 
-void VoteHandler::retireSuperseded(VoteHandlerHeldEvents &held)
+bool VoteHandler::retireSuperseded(VoteHandlerHeldEvents &held)
 {
     // A vote whose remote's later answer the cloud took meanwhile is not
     // posted again; the votes known refused alone still lead the batch.
@@ -265,6 +265,7 @@ void VoteHandler::retireSuperseded(VoteHandlerHeldEvents &held)
         event = retire(held.events, event, held.context);
     }
     held.refusedAloneAhead = ahead;
+    return held.events.empty();
 }
 
 VoteHandlerEventList::iterator VoteHandler::retire(VoteHandlerEventList &events, VoteHandlerEventList::iterator event,

@@ -571,10 +571,10 @@ TEST_F(HeldVotes, QuitInAnOutageKeepsThemForTheNextRun)
 }
 
 // An uploader that starts while another of the same process holds votes
-// through an outage takes nothing of that one's file: the holder sends its
-// votes itself, so each reaches the cloud once. Both are started as the
-// application starts them: the replay after sign-in beside the running
-// class's uploader, and the resumed class's uploader beside the replay.
+// through an outage takes nothing of that one's file, so each vote reaches
+// the cloud once: the replay after sign-in leaves the running class's
+// uploader its votes, and hands what it took up of a class that is resumed
+// to that class's uploader, which sends them with its own.
 TEST_F(HeldVotes, AnUploaderStartedBesideALiveOneTakesNothingOfItsFile)
 {
     const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
@@ -619,12 +619,12 @@ TEST_F(HeldVotes, AnUploaderStartedBesideALiveOneTakesNothingOfItsFile)
          [&] {
              EXPECT_TRUE(replay()) << "the replay did not take just the file the quit left";
              EXPECT_TRUE(waitUntil([&] { return files().size() == 1; }));
-             // Its own vote on disk tells that it is past taking up files.
              VoteHandler *resumed = newHandler("S-1", false);
              resumed->setRetryDelays(100, 200);
              resumed->queueStationEvent(voteString("E", kRemote + 200u, 20), 0);
              resumed->start();
-             EXPECT_TRUE(waitUntil([&] { return resumed->heldCount() == 1 && files().size() == 2; }));
+             EXPECT_TRUE(waitUntil([&] { return resumed->heldCount() == 6 && stampsOnDisk().size() == 6; }))
+                 << "the replay kept the resumed class's votes";
              return resumed;
          },
          {0, 1, 2, 3, 4, 20}},

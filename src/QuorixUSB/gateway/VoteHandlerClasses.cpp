@@ -1,0 +1,232 @@
+// One class's held votes are sent by one uploader at a time. The uploader
+// of a class session started last owns the class; any other uploader of
+// this process that holds votes of it (the replay after a sign-in, which
+// takes up every session's file, or the class's earlier uploader still
+// draining) hands them to the owner through a file of their own, which the
+// owner takes up ahead of its own votes, and posts none of them itself. The
+// owner posts nothing while another still holds votes of its class, so no
+// older answer of a remote reaches the cloud after a newer one. The lock
+// below is taken before an uploader's queue lock, never after it.
+
+#include "QuorixUSB/gateway/VoteHandler.h"
+#include "QuorixUSB/gateway/VoteHandlerJournal.h"
+#include "util/qxlog.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct VoteHandlerClass
+{
+    VoteHandler *owner = nullptr;
+    // Uploaders that hold votes of the class, or may post some at once.
+    std::vector<const VoteHandler *> holders;
+    // Files handed to the owner so far.
+    quint64 handOvers = 0;
+};
+
+struct VoteHandlerClasses
+{
+    std::mutex lock;
+    std::map<QByteArray, VoteHandlerClass> classes;
+
+    void forget(std::map<QByteArray, VoteHandlerClass>::iterator entry)
+    {
+        if (!entry->second.owner && entry->second.holders.empty())
+            classes.erase(entry);
+    }
+};
+
+VoteHandlerClasses &voteHandlerClasses()
+{
+    static VoteHandlerClasses classes;
+    return classes;
+}
+
+void voteHandlerDropHolder(VoteHandlerClass &entry, const VoteHandler *holder)
+{
+    entry.holders.erase(std::remove(entry.holders.begin(), entry.holders.end(), holder), entry.holders.end());
+}
+
+} // namespace
+
+QByteArray VoteHandler::classKey(const QByteArray &sessionId) const
+{
+    // Only votes kept on disk are ever taken up by another uploader.
+    if (m_journalFolder.isEmpty() || m_journalInstructor.isEmpty() || sessionId.isEmpty())
+        return QByteArray();
+    return serverURL + '\n' + remoteServiceUrl + '\n' + m_journalInstructor + '\n' + sessionId;
+}
+
+std::vector<QByteArray> VoteHandler::classKeys(const VoteHandlerHeldEvents &held) const
+{
+    // A question's votes name the class session as their meeting (their
+    // session is the question's activity); votes before any question name
+    // it as their session.
+    std::vector<QByteArray> keys;
+    for (const QByteArray *id : {&held.context.meetingId, &held.context.sessionId}) {
+        const QByteArray key = classKey(*id);
+        if (!key.isEmpty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+void VoteHandler::ownClass()
+{
+    if (m_adoptAllSessions)
+        return;
+    m_ownedClass = classKey(m_classSession);
+    if (m_ownedClass.isEmpty())
+        return;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    VoteHandlerClass &entry = registry.classes[m_ownedClass];
+    entry.owner = this;
+    entry.holders.push_back(this);
+    m_handOversTaken = entry.handOvers;
+}
+
+void VoteHandler::passOnClasses()
+{
+    if (m_journalFolder.isEmpty() || m_journalKept)
+        return;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    std::map<QByteArray, std::list<VoteHandlerHeldEvents>> handed;
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        const auto ownedElsewhere = [&](const QByteArray &key) {
+            const auto entry = registry.classes.find(key);
+            return entry != registry.classes.end() && entry->second.owner && entry->second.owner != this;
+        };
+        const std::vector<QByteArray> keys = classKeys(*held);
+        const auto owned = std::find_if(keys.begin(), keys.end(), ownedElsewhere);
+        if (owned == keys.end()) {
+            ++held;
+            continue;
+        }
+        std::list<VoteHandlerHeldEvents> &to = handed[*owned];
+        to.splice(to.end(), m_held, held++);
+    }
+    int passedOn = 0;
+    for (auto &[key, batches] : handed) {
+        // Named afresh in a file nobody holds, which the owner takes up.
+        for (VoteHandlerHeldEvents &batch : batches) {
+            batch.journalId = 0;
+            for (VoteHandlerQueueNode &node : batch.events)
+                node.journalSeq = 0;
+        }
+        VoteHandlerJournal file(m_journalFolder,
+                                VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
+        if (!file.write(batches)) {
+            // Kept and sent here once the file can be written; the owner
+            // waits for them meanwhile.
+            m_held.splice(m_held.begin(), batches);
+            continue;
+        }
+        for (const VoteHandlerHeldEvents &batch : batches)
+            passedOn += int(batch.events.size());
+        VoteHandlerClass &entry = registry.classes[key];
+        ++entry.handOvers;
+        entry.owner->wakeQueue();
+    }
+    if (!handed.empty()) {
+        recountHeld();
+        journalHeld();
+    }
+    if (passedOn > 0)
+        qCInfo(qxCategory).noquote()
+            << QStringLiteral("VoteHandler: %1 clicker votes handed to the uploader of their running class")
+                   .arg(passedOn);
+    // Whose votes this uploader holds now: the owner of each of those
+    // classes waits for them.
+    std::vector<QByteArray> holds;
+    for (const VoteHandlerHeldEvents &held : m_held) {
+        for (const QByteArray &key : classKeys(held)) {
+            if (std::find(holds.begin(), holds.end(), key) == holds.end())
+                holds.push_back(key);
+        }
+    }
+    if (!m_ownedClass.isEmpty() && std::find(holds.begin(), holds.end(), m_ownedClass) == holds.end()
+        && !stopRequested())
+        holds.push_back(m_ownedClass); // a running class posts its votes as they come
+    for (auto entry = registry.classes.begin(); entry != registry.classes.end();) {
+        const bool holdsIt = std::find(holds.begin(), holds.end(), entry->first) != holds.end();
+        std::vector<const VoteHandler *> &holders = entry->second.holders;
+        const bool listed = std::find(holders.begin(), holders.end(), this) != holders.end();
+        if (holdsIt && !listed)
+            holders.push_back(this);
+        if (!holdsIt && listed)
+            voteHandlerDropHolder(entry->second, this);
+        holds.erase(std::remove(holds.begin(), holds.end(), entry->first), holds.end());
+        registry.forget(entry++);
+    }
+    for (const QByteArray &key : holds)
+        registry.classes[key].holders.push_back(this);
+}
+
+void VoteHandler::takeHandedOver()
+{
+    if (m_ownedClass.isEmpty() || !m_journal)
+        return;
+    {
+        VoteHandlerClasses &registry = voteHandlerClasses();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        const auto entry = registry.classes.find(m_ownedClass);
+        if (entry == registry.classes.end() || entry->second.owner != this
+            || entry->second.handOvers == m_handOversTaken)
+            return;
+        m_handOversTaken = entry->second.handOvers;
+    }
+    std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_classSession);
+    if (adopted.empty())
+        return;
+    // Cast before this uploader's own: they go first.
+    m_held.splice(m_held.begin(), adopted);
+    m_adoptedHeld = true;
+    qCInfo(qxCategory).noquote() << QStringLiteral(
+                                        "VoteHandler: %1 clicker votes of this class held before are sent with it")
+                                        .arg(recountHeld());
+    dropOldestBeyondLimit();
+    m_journal->write(m_held);
+    m_nextTry = Clock::now();
+}
+
+bool VoteHandler::waitsForClassHolders() const
+{
+    if (m_ownedClass.isEmpty())
+        return false;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    const auto entry = registry.classes.find(m_ownedClass);
+    if (entry == registry.classes.end() || entry->second.owner != this)
+        return false;
+    const std::vector<const VoteHandler *> &holders = entry->second.holders;
+    return entry->second.handOvers != m_handOversTaken
+           || std::any_of(holders.begin(), holders.end(), [this](const VoteHandler *holder) { return holder != this; });
+}
+
+bool VoteHandler::endClasses(bool unlessHanded)
+{
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    if (!m_ownedClass.isEmpty()) {
+        const auto owned = registry.classes.find(m_ownedClass);
+        // Handed over while it was ending: taken up before it ends.
+        if (unlessHanded && owned != registry.classes.end() && owned->second.owner == this && m_journal
+            && !m_journalKept && owned->second.handOvers != m_handOversTaken)
+            return false;
+    }
+    for (auto entry = registry.classes.begin(); entry != registry.classes.end();) {
+        if (entry->second.owner == this)
+            entry->second.owner = nullptr;
+        voteHandlerDropHolder(entry->second, this);
+        registry.forget(entry++);
+    }
+    m_ownedClass.clear();
+    return true;
+}

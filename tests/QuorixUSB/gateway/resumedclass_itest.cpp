@@ -1,0 +1,271 @@
+// A class left open by a killed run is resumed after the next sign-in: the
+// votes the kill left on disk go with the resumed class's own, by one
+// uploader, whichever of the sign-in's replay and the resumed class starts
+// first. The cloud ends at each student's last answer, and a vote of the
+// class that runs again is never set aside as one of a class that ended.
+
+#include "ClickerCloudRig.h"
+#include "JournalOnDisk.h"
+#include "QuorixUSB/gateway/VoteHandler.h"
+#include "QuorixUSB/gateway/VoteHandlerJournal.h"
+#include "RemoteBatchVotes.h"
+#include "VoteEvents.h"
+#include "support/LogCapture.h"
+#include "support/TestWait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <chrono>
+#include <cstddef>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace resumedclass {
+
+using namespace voteevents;
+using testcloud::TestCloudClicker;
+using testcloud::TestCloudFault;
+using testcloud::TestCloudRequest;
+
+constexpr const char *kResumedInstructor = "instructor-A";
+const uint32_t kStudentX = 0x40000001u;
+const uint32_t kStudentY = 0x40000002u;
+const uint32_t kStudentZ = 0x40000003u; // of another class
+
+class ResumedClass : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.start()) << rig.cloud.lastError();
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + QStringLiteral("/held-clicker-votes");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+    }
+
+    // What the uploader of class session `classSession` labels its votes
+    // with while a question of its activity runs: the application names the
+    // class session as the question's meeting, the activity as its session.
+    ClickerUploadBody::Context contextOf(const char *classSession, const char *activity) const
+    {
+        ClickerUploadBody::Context context;
+        context.sessionId = activity;
+        context.sessionOther = "other";
+        context.sessionType = 2;
+        context.courseId = "C-1";
+        context.meetingId = classSession;
+        context.activityId = activity;
+        context.attendanceId = "T-1";
+        context.questionId = "Q-1";
+        context.questionType = 4;
+        return context;
+    }
+
+    VoteHandlerHeldEvents batchOf(const char *classSession, const std::vector<QuorixEventData> &votes,
+                                  const char *activity = "A-1") const
+    {
+        VoteHandlerHeldEvents batch{contextOf(classSession, activity), true, {}};
+        for (const QuorixEventData &vote : votes)
+            batch.events.push_back(VoteHandlerQueueNode{vote, 4});
+        return batch;
+    }
+
+    // The file a run killed while it held `held` leaves, last written
+    // `age` ago.
+    void leftByAKilledRun(const std::list<VoteHandlerHeldEvents> &held, std::chrono::seconds age = {})
+    {
+        const VoteHandlerJournal::Addresses addresses{QByteArray::fromStdString(rig.serverUrl()),
+                                                      QByteArray::fromStdString(rig.remoteServiceUrl()),
+                                                      kResumedInstructor};
+        QFile file(folder + QStringLiteral("/held-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                   + QStringLiteral(".json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes = VoteHandlerJournal::encode(addresses, held);
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(file.flush()); // the write goes before the time is set
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age.count()), QFileDevice::FileModificationTime));
+    }
+
+    VoteHandler *newUploader(const char *classSession, bool allSessions, int retryDelayMs)
+    {
+        auto *handler =
+            new VoteHandler(2, classSession, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
+                            rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
+        handler->useServices(rig.services());
+        handler->keepHeldVotesIn(folder, kResumedInstructor, allSessions);
+        handler->setRetryDelays(retryDelayMs, retryDelayMs);
+        handler->setRefusedKeptAfterStop(kKeptAfterStopMs);
+        if (!allSessions)
+            handler->setQuestionInfo("C-1", classSession, "A-1", "T-1", "Q-1", {}, "A-1", true);
+        return handler;
+    }
+
+    // The sign-in's replay, as the gateway starts it: told to stop at once,
+    // it takes up every session's file. True once it has.
+    bool signInReplay(int retryDelayMs)
+    {
+        const qsizetype before = adoptions();
+        VoteHandler *replay = newUploader("", true, retryDelayMs);
+        replay->start();
+        replay->shutdown();
+        return waitUntil([&] { return adoptions() > before; });
+    }
+
+    // The resumed class's uploader, with the answers cast since the resume.
+    VoteHandler *resume(const std::vector<QuorixEventData> &votes)
+    {
+        VoteHandler *session = newUploader("M-1", false, kSessionRetryMs);
+        for (const QuorixEventData &vote : votes)
+            session->queueStationEvent(vote, 4);
+        session->start();
+        return session;
+    }
+
+    qsizetype adoptions() const { return log.lines().filter(QStringLiteral("held before are sent again")).size(); }
+
+    // The answer of `remote` the cloud kept: the last it took.
+    std::string keptAnswerTime(uint32_t remote) const
+    {
+        std::string kept;
+        for (const CastVote &vote : votesTaken(rig.clicker.remoteBatches())) {
+            if (vote.remote == remoteText(remote))
+                kept = vote.time;
+        }
+        return kept;
+    }
+
+    static std::string timeText(int64_t stamp) { return ClickerUploadBody::eventTimeText(stamp).toStdString(); }
+
+    QStringList files(const QString &pattern = QStringLiteral("*.json")) const
+    {
+        return QDir(folder).entryList({pattern}, QDir::Files);
+    }
+
+    // The replay tries again far later than the class's uploader: the cloud
+    // back, the class's votes reach it first.
+    static constexpr int kReplayRetryMs = 1500;
+    static constexpr int kSessionRetryMs = 100;
+    static constexpr int kKeptAfterStopMs = 300;
+
+    LogCapture log;
+    ClickerCloudRig rig;
+    QTemporaryDir dir;
+    QString folder;
+};
+
+// Student X answered C, the cloud away, and the run was killed; after the
+// restart X answers D in the resumed class. With the cloud back it keeps D,
+// in either order of the sign-in's replay and the resume.
+TEST_F(ResumedClass, TheCloudKeepsTheAnswerCastAfterTheRestart)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
+    const QuorixEventData otherStudent = voteString("A", kStudentY, kTime + 1000);
+    const QuorixEventData afterRestart = voteString("D", kStudentX, kTime + 60000);
+    const struct
+    {
+        const char *name;
+        bool replayFirst;
+        // The killed run's file: its class's votes alone, or, a replay's,
+        // beside another class's.
+        std::list<VoteHandlerHeldEvents> left;
+    } cases[] = {
+        {"the sign-in's replay, then the resume", true, {batchOf("M-1", {beforeKill, otherStudent})}},
+        {"the resume, then the sign-in's replay",
+         false,
+         {batchOf("M-2", {voteString("B", kStudentZ, kTime - 5000)}, "A-2"),
+          batchOf("M-1", {beforeKill, otherStudent})}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.clicker.clear();
+        leftByAKilledRun(c.left);
+        rig.cloud.setFault("POST", path, TestCloudFault::withStatus(503));
+        VoteHandler *session = nullptr;
+        if (c.replayFirst) {
+            ASSERT_TRUE(signInReplay(kReplayRetryMs)) << "the replay took up nothing";
+            session = resume({afterRestart});
+        } else {
+            session = resume({afterRestart});
+            ASSERT_TRUE(waitUntil([&] { return session->heldCount() >= 1; }));
+            ASSERT_TRUE(signInReplay(kReplayRetryMs)) << "the replay took up nothing";
+        }
+        ASSERT_TRUE(waitUntil([&] { return rig.cloud.requests("POST", path).size() >= 2; }));
+        rig.cloud.clearScripts("POST", path);
+        // Everything delivered, nothing left on disk and the replay gone:
+        // nothing comes after.
+        ASSERT_TRUE(waitUntil([&] {
+            return VoteHandler::undeliveredInAllUploaders() == 0 && VoteHandler::liveUploaders() == 1
+                   && files().isEmpty();
+        })) << files().join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(keptAnswerTime(kStudentX), timeText(afterRestart.timestamp)) << "the cloud keeps X's older answer";
+        EXPECT_EQ(keptAnswerTime(kStudentY), timeText(otherStudent.timestamp));
+        QSignalSpy destroyed(session, &QObject::destroyed);
+        session->shutdown();
+        ASSERT_TRUE(destroyed.wait(kWaitMs));
+    }
+}
+
+// The cloud refuses the killed run's vote past the time a vote of an ended
+// class is still tried after the sign-in: the class runs again, so the vote
+// is not set aside, and it arrives once the cloud takes it.
+TEST_F(ResumedClass, ItsHeldVoteArrivesOnceTheRefusalEnds)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
+    leftByAKilledRun({batchOf("M-1", {beforeKill})});
+    rig.cloud.setFault("POST", path, TestCloudFault::withStatus(400));
+    ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+    const auto signedInAt = std::chrono::steady_clock::now();
+    VoteHandler *session = resume({});
+    const auto refusedSince = [&] {
+        std::size_t refused = 0;
+        for (const TestCloudRequest &post : rig.cloud.requests("POST", path))
+            refused += post.receivedSteady > signedInAt + std::chrono::milliseconds(2 * kKeptAfterStopMs);
+        return refused;
+    };
+    // Refused again well past that time, or set aside.
+    ASSERT_TRUE(waitUntil([&] { return refusedSince() >= 2 || !files(QStringLiteral("refused-*.json")).isEmpty(); }));
+    EXPECT_TRUE(files(QStringLiteral("refused-*.json")).isEmpty())
+        << "set aside: " << files().join(QLatin1Char(',')).toStdString();
+
+    rig.cloud.clearScripts("POST", path);
+    EXPECT_TRUE(waitUntil([&] { return keptAnswerTime(kStudentX) == timeText(beforeKill.timestamp); }))
+        << "the vote never reached the cloud";
+    QSignalSpy destroyed(session, &QObject::destroyed);
+    session->shutdown();
+    ASSERT_TRUE(destroyed.wait(kWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return files().isEmpty(); })) << files().join(QLatin1Char(',')).toStdString();
+}
+
+// A quit in the outage left X's answers in two files, the later answer's
+// written first. The next run's replay reads that one first: the cloud
+// takes D, and C, older, is never posted after it.
+TEST_F(ResumedClass, TheNextRunKeepsTheLaterAnswerWhicheverFileComesFirst)
+{
+    const QuorixEventData earlier = voteString("C", kStudentX, kTime);
+    const QuorixEventData later = voteString("D", kStudentX, kTime + 60000);
+    leftByAKilledRun({batchOf("M-1", {later})}, std::chrono::seconds(120));
+    leftByAKilledRun({batchOf("M-1", {earlier, voteString("A", kStudentY, kTime + 1000)})}, std::chrono::seconds(60));
+    ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+    ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
+        << files().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(keptAnswerTime(kStudentX), timeText(later.timestamp)) << "the cloud keeps X's older answer";
+    EXPECT_EQ(keptAnswerTime(kStudentY), timeText(kTime + 1000));
+}
+
+} // namespace resumedclass

@@ -250,6 +250,9 @@ void clsVellBarChartHorizontalBar::setResponseType(IVellBarChartHost::RESPONSE_t
 
 void clsVellBarChartHorizontalBar::handleHoverVisibility(bool hoverVisible)
 {
+    // A spare row, put aside and silenced by a refill, hears nothing either.
+    if (signalsBlocked())
+        return;
     m_hoverVisible = hoverVisible;
     if (m_hovered)
         update();

@@ -567,15 +567,19 @@ void clsVellBarChart::dropSpareRows()
 {
     // A release already under way takes these along.
     const bool releasing = !m_released.isEmpty();
+    // A row's connections go with it; its handle goes now.
     for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareRows)) {
         if (bar) {
             bar->hide();
             bar->setData(nullptr);
+            m_hoverConnections.remove(bar.data());
         }
         m_released.append(bar.data());
     }
-    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareOtherRows))
+    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareOtherRows)) {
+        m_hoverConnections.remove(bar.data());
         m_released.append(bar.data());
+    }
     for (const QPointer<clsVellBarData> &data : std::as_const(m_spareRecords))
         m_released.append(data.data());
     m_spareRows.clear();

@@ -22,6 +22,8 @@
 //       next poll's start (the one after this kind's poll was stopped);
 //   log_kb, log_line_max_chars  what the file log took from the question's
 //       choice to the polling row after Stop, and its longest line.
+//   stop_refill_ms  the longest busy span from the Stop click to 5 s after
+//       it, the results still open (the chart's last refill).
 // For the class: class_end_stall_ms, the longest busy span of the GUI thread
 // from the End Class click to the course list back; class_rss_start_mb, 3 s
 // after the class's toolbar is up,
@@ -342,6 +344,7 @@ struct Figures
     double rssBefore = 0, rssPeak = 0, rssAfter = 0;
     double startStall = -1; // this poll's own start
     double logKb = 0, logLineMaxChars = 0;
+    double stopRefill = -1;
 };
 
 // What the file log took from a point on: its bytes and its longest line.
@@ -376,6 +379,9 @@ constexpr std::chrono::milliseconds kSessionGone{20000};
 
 // How long after a poll's start its start's stall is looked for.
 constexpr std::chrono::milliseconds kStartWindow{1000};
+
+// How long after a poll's stop its last refill is looked for.
+constexpr std::chrono::milliseconds kStopWindow{5000};
 
 // One class of the given size on the whole application, through the e2e session.
 class LectureRun : public E2e
@@ -531,8 +537,15 @@ public:
             figures.rssAfter = after.rssMb;
             figures.rssPeak = std::max(sampler.peakRssMb(), during.rssMb);
             screenshot(std::string("02-results-") + kind.name);
-            if (!stopPoll(m_toolbar, questionId) || !clickIn(m_toolbar, pollrow::kBack)
-                || !waitForRow(m_toolbar, false))
+            GuiBusyProbe stopProbe(pid);
+            const Clock::time_point stopped = Clock::now();
+            if (!stopPoll(m_toolbar, questionId))
+                return std::nullopt;
+            std::this_thread::sleep_until(stopped + kStopWindow);
+            stopProbe.stop();
+            const std::vector<double> stopSpans = stopProbe.spans();
+            figures.stopRefill = stopSpans.empty() ? 0 : *std::max_element(stopSpans.begin(), stopSpans.end());
+            if (!clickIn(m_toolbar, pollrow::kBack) || !waitForRow(m_toolbar, false))
                 return std::nullopt;
             const LogGrowth logged = logGrowthSince(app->logPath(), logFrom);
             figures.logKb = logged.kb;
@@ -708,14 +721,16 @@ bool lectureClass(benchmark::State &state, LectureRun &run, std::size_t students
             state.counters[k + "rss_after_mb"] = figures->rssAfter;
             state.counters[k + "log_kb"] = figures->logKb;
             state.counters[k + "log_line_max_chars"] = figures->logLineMaxChars;
+            state.counters[k + "stop_refill_ms"] = figures->stopRefill;
         }
         std::fprintf(stderr,
                      "lecture %zu %s %-7s stall max %.0f ms p99 %.0f ms (of %.0f busy spans); count shown %.0f ms after "
                      "the last answer (read %.0f ms); CPU %.0f/%.0f/%.0f %%; RSS %.1f/%.1f/%.1f MB; log %.0f kB, its longest "
-                     "line %.0f characters\n",
+                     "line %.0f characters; the refill after Stop %.0f ms\n",
                      students, cls.c_str(), kind.name, figures->stallMax, figures->stallP99, figures->busySpans,
                      figures->shownMs, figures->readMs, figures->cpuBefore, figures->cpuDuring, figures->cpuAfter,
-                     figures->rssBefore, figures->rssPeak, figures->rssAfter, figures->logKb, figures->logLineMaxChars);
+                     figures->rssBefore, figures->rssPeak, figures->rssAfter, figures->logKb, figures->logLineMaxChars,
+                     figures->stopRefill);
     }
     const std::optional<double> lastStart = run.startOnly(kLastPoll);
     if (!lastStart) {

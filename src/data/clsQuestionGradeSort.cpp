@@ -7,6 +7,7 @@
 #include "util/qxlog.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -240,10 +241,10 @@ static std::vector<SortEntry> sortedAnswerEntries(clsQuestionGrade *grade, int s
         return {};
     const QMap<QString, QuestionAnswerBucket> &buckets = second ? body->answerBuckets : body->questionAnswerBuckets;
 
-    QMap<QString, int> ranks;
+    // Only the keys graded correct or best rank apart from the rest: a
+    // lecture's thousands of answers are not copied into a map at each refill.
+    QHash<QString, int> ranks;
     const int baseRank = grade->m_correctAnswerData.isEmpty() ? RANK_UNGRADED : RANK_OTHER_GRADED;
-    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it)
-        ranks.insert(it.key(), baseRank);
     grade->_rebuildLabelMap();
     for (const QString &label : std::as_const(grade->m_correctAnswerData)) {
         const auto found = grade->m_labelMap.constFind(label);
@@ -259,6 +260,10 @@ static std::vector<SortEntry> sortedAnswerEntries(clsQuestionGrade *grade, int s
             ranks[found.value()] = RANK_BEST;
     }
 
+    // The count and response orders never read when a key came.
+    const bool byArrival = sort != clsQuestionGrade::SORT_COUNT_DESCENDING
+                           && sort != clsQuestionGrade::SORT_RESPONSE_ASCENDING
+                           && sort != clsQuestionGrade::SORT_RESPONSE_DESCENDING;
     QList<KeySource> sources;
     sources.reserve(buckets.size());
     for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
@@ -267,7 +272,7 @@ static std::vector<SortEntry> sortedAnswerEntries(clsQuestionGrade *grade, int s
         source.label = it.value().bucketLabel;
         source.count = it.value().countValue;
         source.rank = ranks.value(it.key(), baseRank);
-        if (grade->m_pollingStore)
+        if (byArrival && grade->m_pollingStore)
             source.arrival = second ? grade->m_pollingStore->getSecondBucketArrivalTime(it.key())
                                     : grade->m_pollingStore->getBucketArrivalTime(it.key());
         sources << source;

@@ -349,30 +349,28 @@ void clsVellBarChart::addVerticalBar(clsVellBarData *barData)
     recalcSizesVertical(size());
 }
 
-// The chart's hover signal reaches the row again, and the row's signals the chart.
+// The row's signals reach the chart again, and it hears the chart's.
 void clsVellBarChart::hearChart(clsVellBarChartHorizontalBar *bar)
 {
     bar->blockSignals(false);
-    // Kept by its handle: disconnecting a signal of the chart from one row
-    // otherwise looks through every row's connection.
-    m_hoverConnections.insert(bar, connect(this, &clsVellBarChart::on_hoverVisibilityChanged, bar,
-                                           &clsVellBarChartHorizontalBar::handleHoverVisibility));
 }
 
-// A row put aside as a spare neither hears the chart nor reaches it. Its
-// own connections stay, silenced, so that a refill taking it back does not
-// make them again, row by row.
+// A row put aside as a spare neither hears the chart (a silenced row leaves
+// the chart's hover signal unheard) nor reaches it. Its connections stay, so
+// that a refill taking it back does not make them again, row by row.
 void clsVellBarChart::deafenToChart(clsVellBarChartHorizontalBar *bar)
 {
     bar->blockSignals(true);
-    QObject::disconnect(m_hoverConnections.take(bar));
 }
 
 void clsVellBarChart::connectHorizontalBar(clsVellBarChartHorizontalBar *bar)
 {
     connect(bar, &clsVellBarChartHorizontalBar::on_click, this, &clsVellBarChart::handleHBarClickFromUser);
     connect(bar, &clsVellBarChartHorizontalBar::on_toggleBest, this, &clsVellBarChart::handleHBarTogglePreferred);
-    hearChart(bar);
+    // Kept by its handle: disconnecting a signal of the chart from one row
+    // otherwise looks through every row's connection.
+    m_hoverConnections.insert(bar, connect(this, &clsVellBarChart::on_hoverVisibilityChanged, bar,
+                                           &clsVellBarChartHorizontalBar::handleHoverVisibility));
     connect(bar, &clsVellBarChartHorizontalBar::on_editTextChanged, this, &clsVellBarChart::handleEditTextChanged);
     connect(bar, &clsVellBarChartHorizontalBar::on_preferredChanged, this, &clsVellBarChart::handlePreferredChanged);
     connect(bar, &clsVellBarChartHorizontalBar::on_hovering, this, &clsVellBarChart::handleHoveringOnHorizontalBar);
@@ -401,6 +399,10 @@ clsVellBarChartHorizontalBar *clsVellBarChart::takeSpareRow(clsVellBarData *barD
     }
     if (!bar)
         return nullptr;
+    // A row that kept its record waits where it was, as it was: the
+    // layout at the fill's end hides or moves it only when it must.
+    if (bar->data() && bar->data() != barData)
+        bar->hide();
     bar->setData(barData);
     hearChart(bar);
     return bar;
@@ -411,6 +413,8 @@ void clsVellBarChart::addHorizontalBar(clsVellBarData *barData)
     const int k = static_cast<int>(m_horizontalBars.size());
     const QString label = barData->getLabel();
     clsVellBarChartHorizontalBar *bar = m_refilling ? takeSpareRow(barData) : nullptr;
+    // A row taken back for its label keeps the name it had.
+    const bool named = bar && !barData->isOther();
     if (!bar) {
         bar = new clsVellBarChartHorizontalBar(this, barData->m_isLatex);
         bar->setData(barData);
@@ -419,7 +423,8 @@ void clsVellBarChart::addHorizontalBar(clsVellBarData *barData)
     bar->setResponseType(m_responseType);
     bar->m_showCorrectBadge = m_showCorrectBadge;
     bar->m_isAccordion = m_showAccordion;
-    bar->setObjectName(QStringLiteral("HorizontalBar_%1").arg(label));
+    if (!named)
+        bar->setObjectName(QStringLiteral("HorizontalBar_%1").arg(label));
     bindRecord(barData);
     m_horizontalBars.append(bar);
     m_barCount = k + 1;
@@ -499,20 +504,27 @@ void clsVellBarChart::resetBars()
         // The rows wait as spares for the refill to take them back; those
         // it leaves go at its end. Releasing each to a deferred deletion and
         // taking it back from there costs a look through every posted event.
+        // A row whose record waits with it keeps both, still shown: a row
+        // the refill takes back is neither hidden nor shown again.
         for (clsVellBarChartHorizontalBar *bar : std::as_const(m_horizontalBars)) {
             if (!bar)
                 continue;
-            bar->hide();
             clsVellBarData *data = bar->data();
-            if (data && !data->isOther() && !m_spareRows.contains(data->getLabel()))
+            const bool rowKept = data && !data->isOther() && !m_spareRows.contains(data->getLabel());
+            if (rowKept)
                 m_spareRows.insert(data->getLabel(), bar);
             else
                 m_spareOtherRows.append(bar);
-            if (data && !data->isOther() && !data->getLabel().isEmpty() && !m_spareRecords.contains(data->getLabel()))
+            const bool recordKept =
+                data && !data->isOther() && !data->getLabel().isEmpty() && !m_spareRecords.contains(data->getLabel());
+            if (recordKept)
                 m_spareRecords.insert(data->getLabel(), data);
             else if (data)
                 data->deleteLater();
-            bar->setData(nullptr);
+            if (!rowKept || !recordKept) {
+                bar->hide();
+                bar->setData(nullptr);
+            }
             deafenToChart(bar);
         }
         m_horizontalBars.clear();
@@ -555,10 +567,19 @@ void clsVellBarChart::dropSpareRows()
 {
     // A release already under way takes these along.
     const bool releasing = !m_released.isEmpty();
-    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareRows))
+    // A row's connections go with it; its handle goes now.
+    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareRows)) {
+        if (bar) {
+            bar->hide();
+            bar->setData(nullptr);
+            m_hoverConnections.remove(bar.data());
+        }
         m_released.append(bar.data());
-    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareOtherRows))
+    }
+    for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareOtherRows)) {
+        m_hoverConnections.remove(bar.data());
         m_released.append(bar.data());
+    }
     for (const QPointer<clsVellBarData> &data : std::as_const(m_spareRecords))
         m_released.append(data.data());
     m_spareRows.clear();

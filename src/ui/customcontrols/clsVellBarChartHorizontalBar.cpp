@@ -71,6 +71,18 @@ QSharedPointer<QSvgRenderer> hbarThemeRenderer(const char *key)
     return SvgRendererShare::renderer(clsVellBarChartBarSupport::themeResource(QString::fromLatin1(key)));
 }
 
+// A row's fonts, made once: a lecture's tally makes rows by the hundred, and
+// a font made from its family name reads the name anew each time.
+const QFont &hbarFont(int weight, bool italic)
+{
+    static const QFont regular(QStringLiteral("Open Sans"), 17, 400);
+    static const QFont bold(QStringLiteral("Open Sans"), 17, 600);
+    static const QFont italicRegular(QStringLiteral("Open Sans"), 17, 400, true);
+    if (italic)
+        return italicRegular;
+    return weight == 600 ? bold : regular;
+}
+
 bool hbarIsTabReason(Qt::FocusReason reason)
 {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
@@ -82,9 +94,9 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
     : QWidget(parent)
     , m_accessibilityForm(globalAccessibility)
     , m_hoverBrush(Qt::transparent, Qt::SolidPattern)
-    , m_countFont(QStringLiteral("Open Sans"), 17, 400)
-    , m_labelFont(QStringLiteral("Open Sans"), 17, 600)
-    , m_percentFont(QStringLiteral("Open Sans"), 17, 400, true)
+    , m_countFont(hbarFont(400, false))
+    , m_labelFont(hbarFont(600, false))
+    , m_percentFont(hbarFont(400, true))
     , m_percentPen(QColor(0x61, 0x63, 0x66))
     , m_marginLeft(MARGIN_LEFT)
     , m_bestBadgeRect(166, 12, HBarHost::SIZE_BEST_BADGE_WIDTH, HBarHost::SIZE_BEST_BADGE_HEIGHT)
@@ -250,6 +262,9 @@ void clsVellBarChartHorizontalBar::setResponseType(IVellBarChartHost::RESPONSE_t
 
 void clsVellBarChartHorizontalBar::handleHoverVisibility(bool hoverVisible)
 {
+    // A spare row, put aside and silenced by a refill, hears nothing either.
+    if (signalsBlocked())
+        return;
     m_hoverVisible = hoverVisible;
     if (m_hovered)
         update();

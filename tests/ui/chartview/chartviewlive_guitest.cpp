@@ -79,6 +79,25 @@ int linesOfATally(int type, int answers)
     return int(logged.lines().size());
 }
 
+// Counts the hide and show events a widget gets.
+class VisibilityEvents : public QObject
+{
+public:
+    explicit VisibilityEvents(QWidget *widget) { widget->installEventFilter(this); }
+    int hidden = 0;
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hidden;
+        else if (event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
 } // namespace
 
 // A lecture's tally comes every second: a line per answer would hold the GUI
@@ -169,4 +188,43 @@ TEST(ChartViewLive, ScrolledAnswersStayThroughATallyAndTheNextQuestionOpensAtIts
     EXPECT_TRUE(top->isVisible()) << "the next question's top answer is not on screen";
     EXPECT_GE(top->y(), 0);
     EXPECT_LT(top->geometry().bottom(), chart->height());
+}
+
+// Each tally of a lecture changes what changed: an answer's row on screen
+// stays there, neither hidden nor shown again (every row of the list went
+// through both at each tally), while a row whose answer is gone leaves.
+TEST(ChartViewLive, ATallyLeavesTheRowsOnScreenItKeepsAsTheyWere)
+{
+    for (const int type : {int(Q::POLL_QUESTION_NUMERIC), int(Q::POLL_QUESTION_SA), int(Q::POLL_QUESTION_STEM)}) {
+        SCOPED_TRACE(type);
+        ChartViewRig rig;
+        auto q = record(type, {{"12", 3}, {"30", 1}});
+        rig.view->handleQuestionData(q.get(), 0, false);
+        clsVellBarChart *chart = rig.view->barChart();
+        const auto before = rowsByLabel(chart);
+        ASSERT_TRUE(before.value(QStringLiteral("12")) && before.value(QStringLiteral("12"))->isVisible());
+        ASSERT_TRUE(before.value(QStringLiteral("30")) && before.value(QStringLiteral("30"))->isVisible());
+        VisibilityEvents kept(before.value(QStringLiteral("12")));
+        VisibilityEvents gone(before.value(QStringLiteral("30")));
+
+        for (int count = 4; count <= 6; ++count) {
+            retally(*q, {{"12", count}, {"5", 1}});
+            rig.view->handleQuestionData(q.get(), 0, false);
+        }
+        EXPECT_EQ(kept.hidden, 0) << "a kept row on screen was hidden";
+        EXPECT_EQ(kept.shown, 0) << "a kept row on screen was shown again";
+        const auto after = rowsByLabel(chart);
+        EXPECT_EQ(after.value(QStringLiteral("12")), before.value(QStringLiteral("12")));
+        EXPECT_TRUE(after.value(QStringLiteral("12"))->isVisible());
+        EXPECT_EQ(after.value(QStringLiteral("12"))->data()->m_count, 6);
+        EXPECT_FALSE(after.contains(QStringLiteral("30")));
+        ASSERT_TRUE(before.value(QStringLiteral("30")));
+        EXPECT_EQ(gone.hidden, 1) << "the row of an answer no longer given stays on screen";
+        EXPECT_FALSE(before.value(QStringLiteral("30"))->isVisible());
+        // The kept row still hears the chart.
+        chart->enableGrading();
+        EXPECT_TRUE(after.value(QStringLiteral("12"))->isHoverVisible());
+        chart->disableGrading();
+        EXPECT_FALSE(after.value(QStringLiteral("12"))->isHoverVisible());
+    }
 }

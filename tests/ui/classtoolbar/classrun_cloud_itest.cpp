@@ -448,7 +448,9 @@ TEST_F(ClassRunStopRetry, AQuestionEndFailingAsTheClassEndsOffersNoRetryAfterThe
     LogCapture log;
     toolbar->handleExitActionConfirmed(false);
     ASSERT_TRUE(waitForMeetingEnd(meetingId)) << "the class did not end";
-    ASSERT_EQ(rig.base.cloud.requests("POST", testcloud::TestCloudActivities::END_QUESTION_POST).size(), 1u);
+    // The class's own ends send the failed question end again, with no
+    // dialog (an end-to-end case follows that retry to the cloud).
+    ASSERT_GE(rig.base.cloud.requests("POST", testcloud::TestCloudActivities::END_QUESTION_POST).size(), 1u);
     // The failed end is taken up once its answer came: by the dialog, or by
     // the log line that says no retry is offered.
     EXPECT_TRUE(waitUntil([&] { return shown.shows > 0 || log.anyContains(QStringLiteral("offered again")); }));

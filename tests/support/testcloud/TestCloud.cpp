@@ -750,8 +750,6 @@ private:
         case 0x9:
             if (!fin)
                 return false;
-            if (m_handler->ping)
-                m_handler->ping(*this, payload);
             answerPing(std::move(payload));
             return true;
         case 0xA:
@@ -769,7 +767,11 @@ private:
 
     void answerPing(std::string payload)
     {
-        switch (m_mode) {
+        std::optional<PongRule> serviceRule;
+        if (m_handler->ping)
+            serviceRule = m_handler->ping(*this, payload);
+        const PongRule rule = serviceRule.value_or(PongRule{m_mode, m_delay});
+        switch (rule.mode) {
         case ReadMode::Hold:
             return; // withheld
         case ReadMode::Read:
@@ -778,18 +780,18 @@ private:
             break;
         }
         // Pongs keep their order: each waits its delay after the one before.
-        m_delayedPongs.push_back(std::move(payload));
+        m_delayedPongs.push_back({std::move(payload), rule.delay});
         if (m_delayedPongs.size() == 1)
             armPongTimer();
     }
 
     void armPongTimer()
     {
-        m_pongTimer.expires_after(m_delay);
+        m_pongTimer.expires_after(m_delayedPongs.front().second);
         m_pongTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
             if (ec || self->m_finished || self->m_cloud.stopping)
                 return;
-            self->queueFrame(0xA, self->m_delayedPongs.front());
+            self->queueFrame(0xA, self->m_delayedPongs.front().first);
             self->m_delayedPongs.pop_front();
             if (!self->m_delayedPongs.empty())
                 self->armPongTimer();
@@ -903,7 +905,7 @@ private:
     unsigned m_fragmentOpcode = 0;
     std::string m_fragments;
     std::deque<std::pair<std::string, bool>> m_outbox;
-    std::deque<std::string> m_delayedPongs;
+    std::deque<std::pair<std::string, std::chrono::milliseconds>> m_delayedPongs; // payload, delay
     bool m_writing = false;
     bool m_closeSent = false;
     bool m_finished = false;

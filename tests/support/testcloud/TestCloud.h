@@ -39,12 +39,17 @@ namespace testcloud {
 class TestCloudWebSocket
 {
 public:
-    // What the connection does about incoming frames. Beast answers a ping
-    // while it reads, so holding or delaying the reads holds or delays the pong.
+    // How the connection answers the client's pings; the other frames are
+    // read and handed on in every mode.
     enum class ReadMode {
-        Read,  // read at once: pings are answered at once
-        Hold,  // read nothing until the mode changes: pongs are withheld
-        Delay, // when bytes arrive, wait the delay before reading them
+        Read,  // each ping answered at once
+        Hold,  // no pong until the mode changes
+        Delay, // each pong the delay after its ping (after the pong before it)
+    };
+    struct PongRule
+    {
+        ReadMode mode = ReadMode::Read;
+        std::chrono::milliseconds delay{0};
     };
 
     virtual ~TestCloudWebSocket() = default;
@@ -69,7 +74,11 @@ struct TestCloudWebSocketHandler
     std::function<std::optional<TestCloudReply>(TestCloudRequest &request)> handshake;
     // The connection is open; reads start after this returns.
     std::function<void(const std::shared_ptr<TestCloudWebSocket> &socket, const TestCloudRequest &request)> opened;
-    std::function<void(TestCloudWebSocket &socket, const std::string &payload)> ping;
+    // Hears a ping. A service that rules how every connection of its own
+    // answers, the open ones and those still to come, returns the rule in
+    // force as the ping arrives; nullopt leaves it to the connection's mode.
+    std::function<std::optional<TestCloudWebSocket::PongRule>(TestCloudWebSocket &socket, const std::string &payload)>
+        ping;
     std::function<void(TestCloudWebSocket &socket, const std::string &payload, bool binary)> message;
     // A close frame the client sent: its status code (1005 when it carried
     // none) and reason. `closed` follows when the connection goes.

@@ -25,13 +25,15 @@ const char WS_VER_VALUE[] = "4";
 struct TestCloudSessionSocket::State
 {
     mutable std::mutex mutex;
-    TestCloudWebSocket::ReadMode mode = TestCloudWebSocket::ReadMode::Read;
-    std::chrono::milliseconds delay{0};
+    // Asked at each ping of every connection: a hold set while a client
+    // connects, or before it reconnects, cannot miss it.
+    TestCloudWebSocket::PongRule pongRule;
     std::vector<std::weak_ptr<TestCloudWebSocket>> clients;
     std::size_t taken = 0;
     std::size_t refused = 0;
     bool refuseHandshakes = false;
     std::vector<std::string> pings;
+    std::size_t withheld = 0;
     std::vector<std::string> messages;
 
     // Open clients; the closed ones are forgotten. Caller holds the mutex.
@@ -49,17 +51,10 @@ struct TestCloudSessionSocket::State
         return open;
     }
 
-    void setMode(TestCloudWebSocket::ReadMode newMode, std::chrono::milliseconds newDelay)
+    void setPongRule(TestCloudWebSocket::ReadMode mode, std::chrono::milliseconds delay)
     {
-        std::vector<std::shared_ptr<TestCloudWebSocket>> open;
-        {
-            std::lock_guard lock(mutex);
-            mode = newMode;
-            delay = newDelay;
-            open = openClients();
-        }
-        for (const auto &client : open)
-            client->setReadMode(newMode, newDelay);
+        std::lock_guard lock(mutex);
+        pongRule = {mode, delay};
     }
 };
 
@@ -100,20 +95,16 @@ void TestCloudSessionSocket::install(TestCloud &cloud) const
         return std::nullopt;
     };
     handler.opened = [state](const std::shared_ptr<TestCloudWebSocket> &socket, const TestCloudRequest &) {
-        TestCloudWebSocket::ReadMode mode;
-        std::chrono::milliseconds delay;
-        {
-            std::lock_guard lock(state->mutex);
-            state->clients.push_back(socket);
-            ++state->taken;
-            mode = state->mode;
-            delay = state->delay;
-        }
-        socket->setReadMode(mode, delay);
+        std::lock_guard lock(state->mutex);
+        state->clients.push_back(socket);
+        ++state->taken;
     };
     handler.ping = [state](TestCloudWebSocket &, const std::string &payload) {
         std::lock_guard lock(state->mutex);
         state->pings.push_back(payload);
+        if (state->pongRule.mode == TestCloudWebSocket::ReadMode::Hold)
+            ++state->withheld;
+        return std::optional(state->pongRule);
     };
     handler.message = [state](TestCloudWebSocket &, const std::string &payload, bool) {
         std::lock_guard lock(state->mutex);
@@ -124,17 +115,17 @@ void TestCloudSessionSocket::install(TestCloud &cloud) const
 
 void TestCloudSessionSocket::answerPings()
 {
-    m_state->setMode(TestCloudWebSocket::ReadMode::Read, std::chrono::milliseconds(0));
+    m_state->setPongRule(TestCloudWebSocket::ReadMode::Read, std::chrono::milliseconds(0));
 }
 
 void TestCloudSessionSocket::withholdPongs()
 {
-    m_state->setMode(TestCloudWebSocket::ReadMode::Hold, std::chrono::milliseconds(0));
+    m_state->setPongRule(TestCloudWebSocket::ReadMode::Hold, std::chrono::milliseconds(0));
 }
 
 void TestCloudSessionSocket::delayPongs(std::chrono::milliseconds delay)
 {
-    m_state->setMode(TestCloudWebSocket::ReadMode::Delay, delay);
+    m_state->setPongRule(TestCloudWebSocket::ReadMode::Delay, delay);
 }
 
 std::size_t TestCloudSessionSocket::closeClients(std::uint16_t code, const std::string &reason)
@@ -203,6 +194,12 @@ std::size_t TestCloudSessionSocket::pingCount() const
     return m_state->pings.size();
 }
 
+std::size_t TestCloudSessionSocket::pongsWithheld() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->withheld;
+}
+
 std::vector<std::string> TestCloudSessionSocket::pingPayloads() const
 {
     std::lock_guard lock(m_state->mutex);
@@ -219,6 +216,7 @@ void TestCloudSessionSocket::clearCounts()
 {
     std::lock_guard lock(m_state->mutex);
     m_state->pings.clear();
+    m_state->withheld = 0;
     m_state->messages.clear();
     m_state->taken = 0;
     m_state->refused = 0;

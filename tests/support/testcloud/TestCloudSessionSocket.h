@@ -33,7 +33,8 @@ public:
 
     void install(TestCloud &cloud) const;
 
-    // How pings are answered, on open connections and on later ones.
+    // How pings are answered, on open connections and on later ones: in
+    // force for every ping the cloud reads after the call returns.
     void answerPings();                               // at once (the default)
     void withholdPongs();                             // never
     void delayPongs(std::chrono::milliseconds delay); // each pong that long after its ping
@@ -53,6 +54,7 @@ public:
     std::size_t connectedClients() const;
     std::size_t connectionsTaken() const; // handshakes taken since install
     std::size_t pingCount() const;
+    std::size_t pongsWithheld() const; // pings left unanswered by the hold
     std::vector<std::string> pingPayloads() const;     // in arrival order
     std::vector<std::string> messagesReceived() const; // data frames the clients sent
     void clearCounts();

@@ -97,24 +97,26 @@ TEST_F(SilentPeersCloud, ALiveChannelGoneSilentIsMadeAgainAndThePollCountsTheClo
     EXPECT_TRUE(told.isEmpty()) << "the instructor was told of a channel that came back at once";
 }
 
-// Held out: on two loaded cores the test cloud's socket went on answering
-// pings after it was told to withhold its pongs, so the case waited for a
-// reopen that had no cause. The session's own case in the api suite covers
-// the deadline until this rig's hold is made reliable.
-TEST_F(SilentPeersCloud, DISABLED_ASessionSocketWhosePongsStopIsReopened)
+TEST_F(SilentPeersCloud, ASessionSocketWhosePongsStopIsReopened)
 {
     startClass();
     clsVellCourseSession *session = waitForSession();
     ASSERT_TRUE(session) << "no class session with a meeting";
-    ASSERT_TRUE(waitUntil([&] { return session->sessionState() == 1; })) << "the session socket did not connect";
-    ASSERT_EQ(rig.base.sessionSocket.connectionsTaken(), 1u);
+    // The cloud takes the connection on its own thread: the client may see
+    // it open before the cloud has counted it.
+    testcloud::TestCloudSessionSocket &cloudSocket = rig.base.sessionSocket;
+    ASSERT_TRUE(waitUntil([&] { return session->sessionState() == 1 && cloudSocket.connectedClients() == 1; }))
+        << "the session socket did not connect";
+    ASSERT_EQ(cloudSocket.connectionsTaken(), 1u);
     session->setPongDeadline(1000);
     session->setHeartbeatInterval(200);
 
-    rig.base.sessionSocket.withholdPongs();
-    ASSERT_TRUE(waitUntil([&] { return rig.base.sessionSocket.connectionsTaken() >= 2; }))
+    cloudSocket.withholdPongs();
+    ASSERT_TRUE(waitUntil([&] { return cloudSocket.pongsWithheld() >= 1; }))
+        << "no ping of the toolbar's socket went unanswered";
+    ASSERT_TRUE(waitUntil([&] { return cloudSocket.connectionsTaken() >= 2; }))
         << "the socket whose pongs stopped was not reopened";
-    rig.base.sessionSocket.answerPings();
+    cloudSocket.answerPings();
     const qint64 pongs = session->pongCount();
     EXPECT_TRUE(waitUntil([&] {
         return toolbar->m_courseSession == session && session->sessionState() == 1 && session->pongCount() > pongs;

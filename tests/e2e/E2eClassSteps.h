@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -158,6 +160,23 @@ inline std::vector<std::string> e2eUploadedAttendanceIds(const testcloud::TestCl
                           .toString()
                           .toStdString());
     return ids;
+}
+
+// The votes the uploaders' journal files in `folder` hold ("held-<id>.json";
+// the uploaders' locks beside them hold none).
+inline int e2eVotesOnDisk(const QString &folder)
+{
+    int votes = 0;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("held-*.json")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        for (const QJsonValue &batch : root.value(QStringLiteral("batches")).toArray())
+            votes += int(batch.toObject().value(QStringLiteral("events")).toArray().size());
+    }
+    return votes;
 }
 
 class E2e : public E2eSession
@@ -382,13 +401,15 @@ protected:
     }
 
     // From the "Signed out" notice of a class: its Sign In, the page's sign-in
-    // by the same instructor, and the window shown for it gone once the class
-    // has the new token.
-    void signInAgainFromNotice(const QString &notice)
+    // by the same instructor (on the screenshot `shot` when given), and the
+    // window shown for it gone once the class has the new token.
+    void signInAgainFromNotice(const QString &notice, const std::string &shot = {})
     {
         step("Sign In: the page offers its sign-in, and the instructor signs in");
         const auto signInPage = signInPageFromNotice(notice);
-        ASSERT_TRUE(signInPage);
+        if (!shot.empty())
+            screenshot(shot);
+        ASSERT_TRUE(signInPage) << "Sign In did not lead to the page's sign-in";
         const QString page = *signInPage;
         ASSERT_TRUE(typePassword(page, answered("POST", TestCloudWebApp::SIGNIN_POST)));
         ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
@@ -477,13 +498,18 @@ protected:
     void pickCourse(int place, const char *courseId)
     {
         step("pick the course");
+        const QString started = QStringLiteral("Starting course ") + QLatin1String(courseId);
+        pickCourseUntil(place, [&] { return app->logSinceStart().contains(started); });
+    }
+
+    // The click on the course at `place`, again until `picked` holds.
+    void pickCourseUntil(int place, const std::function<bool()> &picked)
+    {
         const auto window = waitForWindow(kCoursesTitle);
         ASSERT_TRUE(window);
         ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Courses")));
-        const QString started = QStringLiteral("Starting course ") + QLatin1String(courseId);
         ASSERT_TRUE(typeIntoPage(
-            *window, [] {}, "the course pick", [&] { return app->logSinceStart().contains(started); },
-            kFirstCourse + QPoint(0, kCourseStep * place)));
+            *window, [] {}, "the course pick", picked, kFirstCourse + QPoint(0, kCourseStep * place)));
     }
 
     // Signs in, picks the course at `place` and waits for its start in the
@@ -571,9 +597,10 @@ protected:
     }
 
     // After the application ended with the demo class running: starts it
-    // again, signs in, picks the course and answers its prompt with Resume.
-    // The resumed class's toolbar; empty on failure.
-    QString restartAndResumeClass(const std::string &shot)
+    // again, signs in, picks the course and answers its prompt (on the
+    // screenshot `promptShot` when given) with Resume. The resumed class's
+    // toolbar; empty on failure.
+    QString restartAndResumeClass(const std::string &shot, const std::string &promptShot = {})
     {
         step("start again, sign in and resume the class");
         if (!startApplication())
@@ -585,7 +612,11 @@ protected:
         if (HasFatalFailure())
             return {};
         const auto prompt = waitForWindow(kResumeTitle);
-        if (!prompt || !clickIn(*prompt, kResumeButton))
+        if (!prompt)
+            return {};
+        if (!promptShot.empty())
+            screenshot(promptShot);
+        if (!clickIn(*prompt, kResumeButton))
             return {};
         return toolbarOnTop(shot);
     }
@@ -593,16 +624,60 @@ protected:
     // The demo class started with a poll running whose first phone answer
     // the toolbar counts: the poll's question id, and the toolbar's window
     // in `toolbar`; empty on failure.
-    std::string startAPollCountingOneAnswer(QString &toolbar)
+    std::string startAPollCountingOneAnswer(QString &toolbar) { return startAPollCounting(toolbar, {"A"}, {}); }
+
+    // The demo class started with a poll running, answered by the phones and
+    // the clickers (as answerPoll has them) and counted on the toolbar: the
+    // poll's question id, and the toolbar's window in `toolbar`; empty on
+    // failure.
+    std::string startAPollCounting(QString &toolbar, const std::vector<std::string> &phones,
+                                   const std::vector<std::string> &clickers)
     {
         toolbar = startClass("01-toolbar");
         if (toolbar.isEmpty())
             return {};
         const std::string questionId = startPoll(toolbar, classbar::kPolling);
-        if (questionId.empty() || !answerPoll(questionId, {"A"}, {}))
+        if (questionId.empty() || !answerPoll(questionId, phones, clickers))
             return {};
-        waitForCount(toolbar, 1);
+        waitForCount(toolbar, int(phones.size() + clickers.size()));
         return questionId;
+    }
+
+    // A class resumed after a kill while clicker votes were held on disk.
+    struct ResumedWithVotesHeld
+    {
+        std::string questionId;
+        QString heldFolder; // the uploaders' journal files
+        std::chrono::steady_clock::time_point restartedAt;
+        QString toolbar; // the resumed class's
+    };
+
+    // In a poll a phone (A) and a clicker (B) answered, the step `what`: the
+    // clicker uploads meet `outage`, `vote` has clickers vote, and once the
+    // journal holds `votesHeld` votes the application is killed; `afterKill`
+    // runs, and the class is resumed after the next start.
+    void resumeAfterAKillWithVotesHeld(ResumedWithVotesHeld &held, const std::string &what,
+                                       const testcloud::TestCloudFault &outage, const std::function<void()> &vote,
+                                       int votesHeld, const std::function<void()> &afterKill = {})
+    {
+        QString toolbar;
+        held.questionId = startAPollCounting(toolbar, {"A"}, {"B"});
+        ASSERT_FALSE(held.questionId.empty());
+        step(what);
+        cloud.setFault("POST", testcloud::TestCloudClicker::REMOTE_BATCH_POST, outage);
+        vote();
+        ASSERT_FALSE(HasFatalFailure());
+        held.heldFolder = app->folder() + QStringLiteral("/held-clicker-votes");
+        ASSERT_TRUE(
+            waitFor("the held votes in the journal", [&] { return e2eVotesOnDisk(held.heldFolder) == votesHeld; }))
+            << "the journal holds " << e2eVotesOnDisk(held.heldFolder) << " of " << votesHeld;
+        app->kill();
+        if (afterKill)
+            afterKill();
+        reportRunningPoll(held.questionId);
+        held.restartedAt = std::chrono::steady_clock::now();
+        held.toolbar = restartAndResumeClass("02-resumed");
+        ASSERT_FALSE(held.toolbar.isEmpty());
     }
 
     // The demo class started, a poll answered, the application killed during
@@ -880,17 +955,25 @@ protected:
         return ended;
     }
 
-    // A poll of the class answered B, A and B with its results open, then
-    // stopped and its results refreshed: the question's id, empty on failure.
-    std::string stoppedPollWithResultsOpen(const QString &toolbar)
+    // A poll of the class answered by the phones and clickers (by default
+    // three phones: B, A and B) with its results open, then stopped and its
+    // results refreshed: the question's id, empty on failure.
+    std::string stoppedPollWithResultsOpen(const QString &toolbar,
+                                           const std::vector<std::string> &phones = {"B", "A", "B"},
+                                           const std::vector<std::string> &clickers = {})
     {
         const std::string questionId = startPoll(toolbar, classbar::kPolling);
-        if (questionId.empty() || !answerPoll(questionId, {"B", "A", "B"}, {}))
+        if (questionId.empty() || !answerPoll(questionId, phones, clickers))
             return {};
-        waitForCount(toolbar, 3);
+        waitForCount(toolbar, int(phones.size() + clickers.size()));
         if (!clickIn(toolbar, pollrow::kResults))
             return {};
-        waitForBars(toolbar, {{'A', 1}, {'B', 2}}, "bars of 1 and 2 answers");
+        std::map<char, int> bars;
+        for (const auto *answers : {&phones, &clickers}) {
+            for (const std::string &answer : *answers)
+                ++bars[answer.at(0)];
+        }
+        waitForBars(toolbar, bars, "bars " + describe(bars));
         if (!stopPoll(toolbar, questionId)
             || !waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")))
             return {};

@@ -75,12 +75,9 @@ TEST_F(E2e, AnEvent)
 
 TEST_F(E2e, ACrashMidClassAndARestart)
 {
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    QString toolbar;
+    const std::string questionId = startAPollCounting(toolbar, {"B", "A"}, {"B"});
     ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"B", "A"}, {"B"}));
-    waitForCount(toolbar, 3);
     screenshot("02-before-the-crash");
 
     step("the application is killed mid-class");
@@ -90,21 +87,7 @@ TEST_F(E2e, ACrashMidClassAndARestart)
     // question the application created.
     reportRunningPoll(questionId);
 
-    step("restart");
-    ASSERT_TRUE(startApplication());
-    signIn();
-    if (HasFatalFailure())
-        return;
-    pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
-    if (HasFatalFailure())
-        return;
-
-    step("resume the class");
-    const auto prompt = waitForWindow(kResumeTitle);
-    ASSERT_TRUE(prompt);
-    screenshot("03-resume-prompt");
-    ASSERT_TRUE(clickIn(*prompt, kResumeButton));
-    const QString resumed = toolbarOnTop("04-resumed");
+    const QString resumed = restartAndResumeClass("04-resumed", "03-resume-prompt");
     ASSERT_FALSE(resumed.isEmpty());
     EXPECT_EQ(services->meetings.meetings().size(), 1u) << "a new meeting was started";
     EXPECT_FALSE(services->meetings.meeting(meetingId)->ended);

@@ -44,23 +44,6 @@ std::size_t clickerAnswers(const testcloud::TestCloudServices &services, const s
     return fromClickers;
 }
 
-// The votes the uploaders' journal files in `folder` hold ("held-<id>.json";
-// the uploaders' locks beside them hold none).
-int votesOnDisk(const QString &folder)
-{
-    int votes = 0;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList({QStringLiteral("held-*.json")}, QDir::Files)) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-        for (const QJsonValue &batch : root.value(QStringLiteral("batches")).toArray())
-            votes += int(batch.toObject().value(QStringLiteral("events")).toArray().size());
-    }
-    return votes;
-}
-
 // Each of `count` remotes recorded exactly once for the question.
 void expectEachRecordedOnce(const testcloud::TestCloudServices &services, const std::string &questionId,
                             std::size_t count)
@@ -74,12 +57,9 @@ void expectEachRecordedOnce(const testcloud::TestCloudServices &services, const 
 
 TEST_F(E2e, ATokenRefusedMidPollLosesNoVote)
 {
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    QString toolbar;
+    const std::string questionId = startAPollCounting(toolbar, {"A"}, {"B", "C"});
     ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B", "C"}));
-    waitForCount(toolbar, 3);
 
     step("the cloud refuses the uploader's token for 20 s");
     const std::string authorization = services->clicker.remoteBatches().back().header("Authorization");
@@ -119,18 +99,15 @@ TEST_F(E2e, ATokenRefusedMidPollLosesNoVote)
 
 TEST_F(E2e, VotesHeldThroughAQuitAreRecordedAfterTheNextSignIn)
 {
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    QString toolbar;
+    const std::string questionId = startAPollCounting(toolbar, {"A"}, {"B"});
     ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
-    waitForCount(toolbar, 2);
 
     step("the clicker uploads cannot reach the cloud");
     cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, testcloud::TestCloudFault::dropConnection());
     clickersVote(*base, 2, "CDE");
     const QString heldFolder = app->folder() + QStringLiteral("/held-clicker-votes");
-    ASSERT_TRUE(waitFor("the three held votes in the journal", [&] { return votesOnDisk(heldFolder) == 3; }));
+    ASSERT_TRUE(waitFor("the three held votes in the journal", [&] { return e2eVotesOnDisk(heldFolder) == 3; }));
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     ASSERT_TRUE(endClass(toolbar, "02-class-ended-votes-held"));
 
@@ -145,7 +122,7 @@ TEST_F(E2e, VotesHeldThroughAQuitAreRecordedAfterTheNextSignIn)
     ASSERT_TRUE(clickIn(*prompt, kQuitButton));
     ASSERT_TRUE(app->waitForEnd(WAIT_MS)) << "the application did not end after Quit";
     EXPECT_TRUE(app->log().contains(QStringLiteral("held clicker votes at quit: quit")));
-    EXPECT_EQ(votesOnDisk(heldFolder), 3) << "the held votes were not kept";
+    EXPECT_EQ(e2eVotesOnDisk(heldFolder), 3) << "the held votes were not kept";
     EXPECT_EQ(clickerAnswers(*services, questionId), 1u);
     cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
 
@@ -157,37 +134,29 @@ TEST_F(E2e, VotesHeldThroughAQuitAreRecordedAfterTheNextSignIn)
     ASSERT_TRUE(waitFor(
         "the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 4; }, LONG_WAIT_MS));
     expectEachRecordedOnce(*services, questionId, 4);
-    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return votesOnDisk(heldFolder) == 0; }));
+    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return e2eVotesOnDisk(heldFolder) == 0; }));
     screenshot("04-signed-in-again");
 }
 
 TEST_F(E2e, VotesHeldThroughAKillAreRecordedWhenTheClassIsResumed)
 {
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
-    waitForCount(toolbar, 2);
-
-    step("the clicker uploads cannot reach the cloud, and the application is killed");
-    cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, testcloud::TestCloudFault::dropConnection());
-    clickersVote(*base, 2, "CD");
-    const QString heldFolder = app->folder() + QStringLiteral("/held-clicker-votes");
-    ASSERT_TRUE(waitFor("the two held votes in the journal", [&] { return votesOnDisk(heldFolder) == 2; }));
-    app->kill();
-    cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
-    EXPECT_EQ(clickerAnswers(*services, questionId), 1u);
-    reportRunningPoll(questionId);
-    const QString resumed = restartAndResumeClass("02-resumed");
-    ASSERT_FALSE(resumed.isEmpty());
+    ResumedWithVotesHeld held;
+    resumeAfterAKillWithVotesHeld(
+        held, "the clicker uploads cannot reach the cloud, and the application is killed",
+        testcloud::TestCloudFault::dropConnection(), [&] { clickersVote(*base, 2, "CD"); }, 2,
+        [&] {
+            cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+            EXPECT_EQ(clickerAnswers(*services, held.questionId), 1u);
+        });
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(waitFor(
-        "the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 3; }, LONG_WAIT_MS));
-    expectEachRecordedOnce(*services, questionId, 3);
-    waitForCount(resumed, 4);
+        "the held votes recorded", [&] { return clickerAnswers(*services, held.questionId) == 3; }, LONG_WAIT_MS));
+    expectEachRecordedOnce(*services, held.questionId, 3);
+    waitForCount(held.toolbar, 4);
     screenshot("03-resumed-count-4");
-    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return votesOnDisk(heldFolder) == 0; }));
-    ASSERT_TRUE(stopPoll(resumed, questionId));
+    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return e2eVotesOnDisk(held.heldFolder) == 0; }));
+    ASSERT_TRUE(stopPoll(held.toolbar, held.questionId));
 }
 
 // The outage's first post goes unanswered and the application is killed
@@ -196,36 +165,32 @@ TEST_F(E2e, VotesHeldThroughAKillAreRecordedWhenTheClassIsResumed)
 // already.
 TEST_F(E2e, VotesOfAPostLeftUnansweredAreRecordedAfterAKill)
 {
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
-    waitForCount(toolbar, 2);
-
-    step("the clicker uploads go unanswered; a clicker votes, another votes while its post waits");
-    const std::size_t postsBefore = requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
-    cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
-                   testcloud::TestCloudFault::withStatus(503).after(std::chrono::minutes(10)));
-    clickersVote(*base, 2, "C");
-    ASSERT_TRUE(waitFor("the unanswered post",
-                        [&] { return requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST).size() > postsBefore; }));
-    clickersVote(*base, 3, "D");
-    const QString heldFolder = app->folder() + QStringLiteral("/held-clicker-votes");
-    ASSERT_TRUE(waitFor("both votes in the journal", [&] { return votesOnDisk(heldFolder) == 2; }));
-    app->kill();
-    cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
-    EXPECT_EQ(clickerAnswers(*services, questionId), 1u);
-    reportRunningPoll(questionId);
-    const QString resumed = restartAndResumeClass("02-resumed");
-    ASSERT_FALSE(resumed.isEmpty());
+    ResumedWithVotesHeld held;
+    resumeAfterAKillWithVotesHeld(
+        held, "the clicker uploads go unanswered; a clicker votes, another votes while its post waits",
+        testcloud::TestCloudFault::withStatus(503).after(std::chrono::minutes(10)),
+        [&] {
+            const std::size_t postsBefore = requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
+            clickersVote(*base, 2, "C");
+            ASSERT_TRUE(waitFor("the unanswered post", [&] {
+                return requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST).size() > postsBefore;
+            }));
+            clickersVote(*base, 3, "D");
+        },
+        2,
+        [&] {
+            cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+            EXPECT_EQ(clickerAnswers(*services, held.questionId), 1u);
+        });
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(waitFor(
-        "the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 3; }, LONG_WAIT_MS));
-    expectEachRecordedOnce(*services, questionId, 3);
-    waitForCount(resumed, 4);
+        "the held votes recorded", [&] { return clickerAnswers(*services, held.questionId) == 3; }, LONG_WAIT_MS));
+    expectEachRecordedOnce(*services, held.questionId, 3);
+    waitForCount(held.toolbar, 4);
     screenshot("03-resumed-count-4");
-    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return votesOnDisk(heldFolder) == 0; }));
-    ASSERT_TRUE(stopPoll(resumed, questionId));
+    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return e2eVotesOnDisk(held.heldFolder) == 0; }));
+    ASSERT_TRUE(stopPoll(held.toolbar, held.questionId));
 }
 
 } // namespace

@@ -52,26 +52,23 @@ bool carries(const testcloud::TestCloudRequest &post, const basesim::RemoteId &r
     return false;
 }
 
+const char *const kXHeldAndKilled = "the clicker uploads are away; X answers C and the application is killed";
+
+QStringList filesIn(const QString &folder, const QString &pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files);
+}
+
 TEST_F(E2e, AClickersAnswerAfterAKillIsTheOneTheCloudKeeps)
 {
     const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
-    waitForCount(toolbar, 2);
-
-    step("the clicker uploads are away; X answers C and the application is killed");
-    cloud.setFault("POST", path, testcloud::TestCloudFault::withStatus(503));
-    ASSERT_TRUE(base->vote(kStudentX, "C"));
-    const QString folder = app->folder() + QStringLiteral("/held-clicker-votes");
-    const auto heldFiles = [&] { return QDir(folder).entryList({QStringLiteral("held-*.json")}, QDir::Files); };
-    ASSERT_TRUE(waitFor("X's answer held on disk", [&] { return !heldFiles().isEmpty(); }));
-    app->kill();
-    reportRunningPoll(questionId);
-    const QString resumed = restartAndResumeClass("02-resumed");
-    ASSERT_FALSE(resumed.isEmpty());
+    ResumedWithVotesHeld held;
+    resumeAfterAKillWithVotesHeld(
+        held, kXHeldAndKilled, testcloud::TestCloudFault::withStatus(503),
+        [&] { ASSERT_TRUE(base->vote(kStudentX, "C")); }, 1);
+    if (HasFatalFailure())
+        return;
+    const auto heldFiles = [&] { return filesIn(held.heldFolder, QStringLiteral("held-*.json")); };
 
     step("X answers D in the resumed class; the uploads come back");
     ASSERT_TRUE(base->vote(kStudentX, "D"));
@@ -79,42 +76,33 @@ TEST_F(E2e, AClickersAnswerAfterAKillIsTheOneTheCloudKeeps)
     // No file left: nothing held is still to be posted.
     EXPECT_TRUE(waitFor(
         "every held vote delivered, X's last answer kept",
-        [&] { return heldFiles().isEmpty() && keptClickerAnswer(*services, questionId, kStudentX) == "D"; },
+        [&] { return heldFiles().isEmpty() && keptClickerAnswer(*services, held.questionId, kStudentX) == "D"; },
         LONG_WAIT_MS))
-        << "the cloud keeps " << keptClickerAnswer(*services, questionId, kStudentX)
+        << "the cloud keeps " << keptClickerAnswer(*services, held.questionId, kStudentX)
         << "; left on disk: " << heldFiles().join(QLatin1Char(',')).toStdString();
     screenshot("03-resumed");
-    ASSERT_TRUE(stopPoll(resumed, questionId));
+    ASSERT_TRUE(stopPoll(held.toolbar, held.questionId));
 }
 
 TEST_F(E2e, AResumedClassesHeldVoteArrivesOnceItsLongRefusalEnds)
 {
     const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
-    const QString toolbar = startClass("01-toolbar");
-    ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
-    waitForCount(toolbar, 2);
-
-    step("the clicker uploads are away; X answers C and the application is killed");
-    cloud.setFault("POST", path, testcloud::TestCloudFault::withStatus(503));
-    ASSERT_TRUE(base->vote(kStudentX, "C"));
-    const QString folder = app->folder() + QStringLiteral("/held-clicker-votes");
-    const auto files = [&](const QString &pattern) { return QDir(folder).entryList({pattern}, QDir::Files); };
-    ASSERT_TRUE(waitFor("X's answer held on disk", [&] { return !files(QStringLiteral("held-*.json")).isEmpty(); }));
-    app->kill();
-    cloud.clearScripts("POST", path);
-    services->clicker.setRefusedRemotes({kStudentX.hex()});
-    reportRunningPoll(questionId);
-    const auto restartedAt = std::chrono::steady_clock::now();
-    const QString resumed = restartAndResumeClass("02-resumed");
-    ASSERT_FALSE(resumed.isEmpty());
+    ResumedWithVotesHeld held;
+    resumeAfterAKillWithVotesHeld(
+        held, kXHeldAndKilled, testcloud::TestCloudFault::withStatus(503),
+        [&] { ASSERT_TRUE(base->vote(kStudentX, "C")); }, 1,
+        [&] {
+            cloud.clearScripts("POST", path);
+            services->clicker.setRefusedRemotes({kStudentX.hex()});
+        });
+    if (HasFatalFailure())
+        return;
+    const auto files = [&](const QString &pattern) { return filesIn(held.heldFolder, pattern); };
 
     step("the cloud refuses X's vote for longer than a minute after the sign-in");
     const auto refusedLate = [&] {
         for (const auto &post : requestsTo("POST", path)) {
-            if (post.receivedSteady > restartedAt + std::chrono::seconds(65) && carries(post, kStudentX, "C"))
+            if (post.receivedSteady > held.restartedAt + std::chrono::seconds(65) && carries(post, kStudentX, "C"))
                 return true;
         }
         return false;
@@ -125,10 +113,11 @@ TEST_F(E2e, AResumedClassesHeldVoteArrivesOnceItsLongRefusalEnds)
     EXPECT_TRUE(files(QStringLiteral("refused-*.json")).isEmpty()) << "X's vote was set aside";
     services->clicker.setRefusedRemotes({});
     EXPECT_TRUE(waitFor(
-        "X's vote recorded", [&] { return keptClickerAnswer(*services, questionId, kStudentX) == "C"; }, LONG_WAIT_MS));
+        "X's vote recorded", [&] { return keptClickerAnswer(*services, held.questionId, kStudentX) == "C"; },
+        LONG_WAIT_MS));
     EXPECT_TRUE(waitFor("the held votes' files gone", [&] { return files(QStringLiteral("*.json")).isEmpty(); }));
     screenshot("03-resumed");
-    ASSERT_TRUE(stopPoll(resumed, questionId));
+    ASSERT_TRUE(stopPoll(held.toolbar, held.questionId));
 }
 
 } // namespace

@@ -43,13 +43,9 @@ TEST_F(E2e, ACoursePickedWhileTheTokenIsRefusedTellsTheSignInNoticeAndLeadsToASi
     step("the course is picked as the cloud ends the sign-in");
     cloud.queueFault("GET", testcloud::TestCloudCourse::COURSE_GET,
                      testcloud::TestCloudFault::withStatus(401, R"({"error":{"code":"UNAUTHORIZED"}})"));
-    const auto courses = waitForWindow(kCoursesTitle);
-    ASSERT_TRUE(courses);
-    ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Courses")));
-    ASSERT_TRUE(typeIntoPage(
-        *courses, [] {}, "the course pick",
-        [&] { return answeredWith(requestsTo("GET", testcloud::TestCloudCourse::COURSE_GET), 401) > 0; },
-        kFirstCourse));
+    pickCourseUntil(0,
+                    [&] { return answeredWith(requestsTo("GET", testcloud::TestCloudCourse::COURSE_GET), 401) > 0; });
+    ASSERT_FALSE(HasFatalFailure());
     cloud.auth().revokeBearerToken(bearer.substr(7));
     const auto notice = waitForWindow(kSignedOutTitle);
     screenshot("02-signed-out");
@@ -57,9 +53,8 @@ TEST_F(E2e, ACoursePickedWhileTheTokenIsRefusedTellsTheSignInNoticeAndLeadsToASi
     EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Fatal Error$")).isEmpty()) << "told as a fatal error";
 
     step("Sign In leads to the page's sign-in, and the course starts after it");
-    ASSERT_TRUE(clickIn(*notice, kSignInAgain));
+    const auto signInPage = signInPageFromNotice(*notice);
     EXPECT_TRUE(waitForNoWindow(kSignedOutTitle));
-    const auto signInPage = waitForWindow(kSignInTitle);
     ASSERT_TRUE(signInPage) << "Sign In did not lead to a sign-in";
     screenshot("03-sign-in");
     ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));
@@ -78,15 +73,8 @@ TEST_F(E2e, SignInFromTheNoticeWhileThePageHoldsTheRefusedTokenReachesASignIn)
     startAPollAndEndItsSignIn(poll);
     ASSERT_FALSE(HasFatalFailure());
 
-    step("Sign In: the page offers its sign-in");
-    ASSERT_TRUE(clickIn(poll.notice, kSignInAgain));
-    const auto signInPage = waitForWindow(kSignInTitle);
-    screenshot("02-after-sign-in-clicked");
-    ASSERT_TRUE(signInPage) << "Sign In left the page on its course list with the refused token";
-    ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));
-    ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
-    ASSERT_TRUE(waitFor("the window shown for the sign-in to go",
-                        [&] { return !display.visibleWindows(QStringLiteral(".*")).contains(*signInPage); }));
+    signInAgainFromNotice(poll.notice, "02-after-sign-in-clicked");
+    ASSERT_FALSE(HasFatalFailure());
 
     step("the class goes on with the new token");
     phoneAnswer(poll.questionId, "phone-student-3", "D");
@@ -105,12 +93,7 @@ TEST_F(E2e, EndClassAfterAnEndedSignInLeavesOneNoticeAndNoneOfTheToolbars)
     ASSERT_FALSE(HasFatalFailure());
 
     step("End Class");
-    ASSERT_TRUE(clickIn(poll.toolbar, pollrow::kBack));
-    ASSERT_TRUE(waitForRow(poll.toolbar, false));
-    ASSERT_TRUE(clickIn(poll.toolbar, classbar::kExit));
-    const auto confirm = waitForWindow(kEndClassTitle);
-    ASSERT_TRUE(confirm);
-    ASSERT_TRUE(clickIn(*confirm, kEndClassButton));
+    ASSERT_TRUE(endCourse(poll.toolbar, classbar::kExit, kEndClassTitle, kEndClassButton, {}));
     ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST,
                                [](const TestCloudRequest &r) { return r.replyStatus == 401; }));
     ASSERT_TRUE(waitForNoWindow(kClassToolbarTitle));
@@ -171,14 +154,7 @@ TEST_F(E2e, AGradeRefusedForItsTokenTellsTheSignInNotice)
 {
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"B", "A"}, {"B"}));
-    waitForCount(toolbar, 3);
-    ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
-    waitForBars(toolbar, {{'A', 1}, {'B', 2}}, "bars of 1 and 2 answers");
-    ASSERT_TRUE(stopPoll(toolbar, questionId));
-    ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
+    ASSERT_FALSE(stoppedPollWithResultsOpen(toolbar, {"B", "A"}, {"B"}).empty());
 
     step("mark B correct: the cloud refuses the grade for its token");
     const std::string pattern = testcloud::TestCloudResults::UPDATE_RESULT_PATCH;

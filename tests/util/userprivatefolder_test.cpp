@@ -162,10 +162,10 @@ std::vector<Laid> laidThings()
     };
 }
 
-// Whatever another user lays in the temporary folder, at the name a folder of
-// the user's own once had there, the folder is found elsewhere and what was
-// laid stays as it was.
-TEST(UserPrivateFolder, WhatIsLaidInTheTemporaryFolderChangesNothing)
+// Runs `check` for each thing that may be laid, each in a new folder `root`,
+// with no runtime folder and the state folder at root/state; a fatal failure
+// ends the round.
+void forEachLaidThing(const std::function<void(const Laid &laid, const QString &root)> &check)
 {
     for (const Laid &c : laidThings()) {
         SCOPED_TRACE(c.name);
@@ -173,7 +173,21 @@ TEST(UserPrivateFolder, WhatIsLaidInTheTemporaryFolderChangesNothing)
             continue;
         QTemporaryDir root;
         ASSERT_TRUE(root.isValid());
-        const QString tmp = root.path() + "/tmp";
+        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
+        const ScopedEnv stateEnv("XDG_STATE_HOME", QFile::encodeName(root.path() + "/state"));
+        check(c, root.path());
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// Whatever another user lays in the temporary folder, at the name a folder of
+// the user's own once had there, the folder is found elsewhere and what was
+// laid stays as it was.
+TEST(UserPrivateFolder, WhatIsLaidInTheTemporaryFolderChangesNothing)
+{
+    forEachLaidThing([](const Laid &c, const QString &root) {
+        const QString tmp = root + "/tmp";
         ASSERT_TRUE(makeFolder(tmp, 01777));
         const QString laid = tmp + QStringLiteral("/quorix-duruv-%1").arg(::geteuid());
         ASSERT_TRUE(c.lay(laid));
@@ -183,15 +197,13 @@ TEST(UserPrivateFolder, WhatIsLaidInTheTemporaryFolderChangesNothing)
             return QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
         };
         const QStringList laidEntries = entries();
-        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
         const ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(tmp));
-        const ScopedEnv stateEnv("XDG_STATE_HOME", QFile::encodeName(root.path() + "/state"));
 
         QString problem;
         const QString found = UserPrivateFolder::locate(&problem);
         EXPECT_EQ(problem, QString()) << problem.toStdString();
         EXPECT_EQ(found, UserPrivateFolder::fallback());
-        EXPECT_TRUE(found.startsWith(root.path() + "/state/")) << found.toStdString();
+        EXPECT_TRUE(found.startsWith(root + "/state/")) << found.toStdString();
         EXPECT_TRUE(UserPrivateFolder::isPrivate(found));
         EXPECT_EQ(entries(), laidEntries) << "nothing made in the temporary folder";
         struct stat after;
@@ -199,21 +211,14 @@ TEST(UserPrivateFolder, WhatIsLaidInTheTemporaryFolderChangesNothing)
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_uid, before.st_uid);
-    }
+    });
 }
 
 // The user's own state folder's copy, when it is not a folder only the user
 // may enter, is never used.
 TEST(UserPrivateFolder, AFolderAtTheFallbacksNameThatIsNotTheUsersAloneIsNeverUsed)
 {
-    for (const Laid &c : laidThings()) {
-        SCOPED_TRACE(c.name);
-        if (skipped(c.name, c.needsRoot))
-            continue;
-        QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
-        const ScopedEnv stateEnv("XDG_STATE_HOME", QFile::encodeName(root.path() + "/state"));
+    forEachLaidThing([](const Laid &c, const QString &) {
         const QString fallback = UserPrivateFolder::fallback();
         ASSERT_TRUE(QDir().mkpath(QFileInfo(fallback).path()));
         ASSERT_TRUE(c.lay(fallback));
@@ -225,7 +230,7 @@ TEST(UserPrivateFolder, AFolderAtTheFallbacksNameThatIsNotTheUsersAloneIsNeverUs
         // What was laid there stays as it was.
         struct stat st;
         ASSERT_EQ(::lstat(QFile::encodeName(fallback).constData(), &st), 0);
-    }
+    });
 }
 
 } // namespace

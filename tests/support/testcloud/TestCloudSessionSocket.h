@@ -54,7 +54,7 @@ public:
     std::size_t connectedClients() const;
     std::size_t connectionsTaken() const; // handshakes taken since install
     std::size_t pingCount() const;
-    std::size_t pongsWithheld() const; // pings left unanswered by the hold
+    std::size_t pongsWithheld() const;                 // pings left unanswered by the hold
     std::vector<std::string> pingPayloads() const;     // in arrival order
     std::vector<std::string> messagesReceived() const; // data frames the clients sent
     void clearCounts();

@@ -1,7 +1,10 @@
 #include "ui/accessibility/AccessibleWidgetSupport.h"
 
 #include <QLatin1String>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPoint>
+#include <QSet>
 #include <QWidget>
 
 namespace AccessibleWidgetSupport {
@@ -40,6 +43,23 @@ bool isAnswerBarWidget(const QWidget *widget)
         return false;
     const QLatin1String name(widget->metaObject()->className());
     return name == QLatin1String("clsVellBarChartVerticalBar") || name == QLatin1String("clsVellBarChartHorizontalBar");
+}
+
+bool isFirstLogOfClass(const char *site, const QString &className)
+{
+    static QMutex mutex;
+    static QSet<QString> logged;
+    const QString key = QLatin1String(site) + QLatin1Char('/') + className;
+    QMutexLocker lock(&mutex);
+    if (logged.contains(key))
+        return false;
+    logged.insert(key);
+    return true;
+}
+
+bool isFirstLogOfClass(const char *site, const QWidget *widget)
+{
+    return isFirstLogOfClass(site, widget ? QLatin1String(widget->metaObject()->className()) : QLatin1String("null"));
 }
 
 QString objectNameForLog(const QWidget *widget)

@@ -30,7 +30,7 @@ QAccessibleInterface *BarChartAccessible::factory(const QString &className, QObj
         return nullptr;
     }
     if (AccessibleWidgetSupport::classNameMentions(className, {"Chart", "Bar", "Vell"})
-        && AccessibleWidgetSupport::isFirstLogOfClass("BarChartAccessible::factory", className))
+        && AccessibleWidgetSupport::isFirstLogOfClass("BarChartAccessible::factory", className, object))
         qCDebug(qxCategory) << "Chart-related class not handled:" << className;
     return nullptr;
 }

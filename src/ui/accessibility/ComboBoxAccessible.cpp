@@ -29,7 +29,7 @@ QAccessibleInterface *ComboBoxAccessible::factory(const QString &className, QObj
         return nullptr;
     }
     if (AccessibleWidgetSupport::classNameMentions(className, {"Combo", "List", "Vell"})
-        && AccessibleWidgetSupport::isFirstLogOfClass("ComboBoxAccessible::factory", className))
+        && AccessibleWidgetSupport::isFirstLogOfClass("ComboBoxAccessible::factory", className, object))
         qCDebug(qxCategory) << "Combo-related class not handled:" << className;
     return nullptr;
 }

@@ -29,7 +29,7 @@ QAccessibleInterface *CustomListAccessible::factory(const QString &className, QO
         return nullptr;
     }
     if (AccessibleWidgetSupport::classNameMentions(className, {"Combo", "List", "Vell"})
-        && AccessibleWidgetSupport::isFirstLogOfClass("CustomListAccessible::factory", className))
+        && AccessibleWidgetSupport::isFirstLogOfClass("CustomListAccessible::factory", className, object))
         qCDebug(qxCategory) << "CustomList-related class not handled:" << className;
     return nullptr;
 }

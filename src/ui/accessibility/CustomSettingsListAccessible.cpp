@@ -138,7 +138,7 @@ QAccessibleInterface *CustomSettingsListAccessible::factory(const QString &class
         return nullptr;
     }
     if (AccessibleWidgetSupport::classNameMentions(className, {"Settings", "List", "Vell"})
-        && AccessibleWidgetSupport::isFirstLogOfClass("CustomSettingsListAccessible::factory", className))
+        && AccessibleWidgetSupport::isFirstLogOfClass("CustomSettingsListAccessible::factory", className, object))
         qCDebug(qxCategory) << "CustomSettingsList-related class not handled:" << className;
     return nullptr;
 }

@@ -32,7 +32,7 @@ QAccessibleInterface *SvgButtonAccessible::factory(const QString &className, QOb
         return nullptr;
     }
     if (AccessibleWidgetSupport::classNameMentions(className, {"Button", "Svg", "toolbar"})
-        && AccessibleWidgetSupport::isFirstLogOfClass("SvgButtonAccessible::factory", className))
+        && AccessibleWidgetSupport::isFirstLogOfClass("SvgButtonAccessible::factory", className, object))
         qCDebug(qxCategory) << "Button-related class not handled:" << className;
     return nullptr;
 }

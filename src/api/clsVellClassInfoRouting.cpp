@@ -114,8 +114,7 @@ LogRepeats::Sink debugLine(const char *function)
 struct ChannelTraces
 {
     explicit ChannelTraces(const char *function)
-        : function(function)
-        , named(debugLine(function))
+        : named(debugLine(function))
         , data(debugLine(function))
     {
     }
@@ -124,7 +123,6 @@ struct ChannelTraces
         named.flush();
         data.flush();
     }
-    const char *const function;
     LogRepeats named;
     LogRepeats data;
 };

@@ -698,9 +698,11 @@ void runConnection()
     // from fetched tallies until a pong or a new set-up says it is alive.
     client->set_silence_handler(&keepToolbarFetching);
     client->connect();
-    client->bind_all(makeCatchAllHandler());
+    const ConnectionRouting routing = makeConnectionRouting();
+    client->bind_all(routing.handler);
 
     ios->run();
+    routing.flushTraces();
     qCDebug(qxCategory).noquote() << "Pusher: ios.run() is done";
     noteUnlessReached();
     clsVellClassInfo::m_isPusherThreadRun = false;

@@ -86,8 +86,15 @@ clsVellClassInfo *liveObject();
 
 // Routing: the handler bound to every event of a connection; a new one for
 // each connection, which sets that connection up once, from its own
-// announcement.
-pusher::handler makeCatchAllHandler();
+// announcement. Its traces count their repeats: flushTraces, called when the
+// connection has ended, writes the counts still open.
+struct ConnectionTraces;
+struct ConnectionRouting
+{
+    pusher::handler handler;
+    std::function<void()> flushTraces;
+};
+ConnectionRouting makeConnectionRouting();
 
 // Reactions channels already bound on the current client (live-channel
 // thread only); forgotten whenever the client is replaced.

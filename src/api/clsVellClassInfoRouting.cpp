@@ -10,6 +10,7 @@
 #include "api/globalLogText.h"
 #include "api/pusher/pusher_client.h"
 #include "api/IToolbarEventSink.h"
+#include "util/LogRepeats.h"
 #include "util/OutsideText.h"
 #include "util/qxlog.h"
 
@@ -24,7 +25,6 @@
 #include <utility>
 
 using namespace ClassInfoLive;
-using VCM = clsVellConnectionManager;
 
 namespace {
 
@@ -36,9 +36,11 @@ std::string toUtf8(const QString &text)
     return text.toUtf8().toStdString();
 }
 
-QString scrubbed(const std::string &data)
+// An event's data as its per-event trace holds it: short, without
+// credentials and without a person's name.
+QString loggedData(const std::string &data)
 {
-    return VCM::FilterOutSecurityInfo(QByteArray::fromStdString(data));
+    return eventDataForLog(QByteArray::fromStdString(data));
 }
 
 QJsonDocument parsed(const std::string &data, QJsonParseError *error = nullptr)
@@ -103,6 +105,55 @@ const QHash<QString, ToolbarCall> &userRoutes()
     return routes;
 }
 
+LogRepeats::Sink debugLine(const char *function)
+{
+    return [function](const QString &line) { qCDebug(qxCategory).noquote() << function << line; };
+}
+
+// What one channel handler traces for each event: its name and its data.
+struct ChannelTraces
+{
+    explicit ChannelTraces(const char *function)
+        : named(debugLine(function))
+        , data(debugLine(function))
+    {
+    }
+    void flush()
+    {
+        named.flush();
+        data.flush();
+    }
+    LogRepeats named;
+    LogRepeats data;
+};
+
+} // namespace
+
+// The per-event traces of one connection. In a lecture every answer writes
+// the same lines: each site writes its line once per burst with a count.
+struct ClassInfoLive::ConnectionTraces
+{
+    LogRepeats entered{debugLine("operator()")};
+    LogRepeats named{debugLine("operator()")};
+    LogRepeats data{debugLine("operator()")};
+    LogRepeats parsed{debugLine("operator()")};
+    ChannelTraces endSession{"endSessionHandler"};
+    ChannelTraces course{"courseChannelHandler"};
+    ChannelTraces user{"userChannelHandler"};
+
+    void flush()
+    {
+        for (LogRepeats *site : {&entered, &named, &data, &parsed})
+            site->flush();
+        for (ChannelTraces *handler : {&endSession, &course, &user})
+            handler->flush();
+    }
+};
+
+namespace {
+
+using Traces = std::shared_ptr<ConnectionTraces>;
+
 // clearPusherError runs on the GUI thread.
 void queueClearPusherError()
 {
@@ -121,16 +172,15 @@ bool isToolbarReactionSettingOn(QString &toolbarMeetingId)
 
 // The trace every channel handler writes first. Names, channels and data are
 // whatever the sender chose: escaped and cut.
-void traceChannelEvent(const char *function, const QString &stdoutPrefix, const QString &logPrefix,
+void traceChannelEvent(ChannelTraces &traces, const QString &stdoutPrefix, const QString &logPrefix,
                        const pusher::event &event)
 {
-    const QString data = OutsideText::forLog(scrubbed(event.data));
-    const QString name = OutsideText::forLog(fromUtf8(event.name));
+    const QString data = loggedData(event.data);
+    const QString name = OutsideText::forLog(fromUtf8(event.name), MAX_EVENT_NAME_CHARS);
     traceToStdout(stdoutPrefix + name + QStringLiteral(", ") + data);
-    qCDebug(qxCategory).noquote() << function
-                                  << logPrefix + QStringLiteral("eventName=") + name + QStringLiteral(" event.channel=")
-                                         + OutsideText::forLog(fromUtf8(event.channel));
-    qCDebug(qxCategory).noquote() << function << logPrefix + QStringLiteral("event.data=") + data;
+    traces.named.write(logPrefix + QStringLiteral("eventName=") + name + QStringLiteral(" event.channel=")
+                       + OutsideText::forLog(fromUtf8(event.channel), MAX_EVENT_NAME_CHARS));
+    traces.data.write(logPrefix + QStringLiteral("event.data=") + data);
 }
 
 void handleReactionsOn(const QJsonDocument &document)
@@ -147,17 +197,17 @@ void handleReactionsOn(const QJsonDocument &document)
     clsVellClassInfo::subscribeToReactionsPusherChannel(globalMeetingId);
 }
 
-void endSessionHandler(const pusher::event &event)
+void endSessionHandler(ConnectionTraces &traces, const pusher::event &event)
 {
-    traceChannelEvent("endSessionHandler", QStringLiteral("event.name="), QStringLiteral("Pusher: "), event);
+    traceChannelEvent(traces.endSession, QStringLiteral("event.name="), QStringLiteral("Pusher: "), event);
     const QJsonDocument document = parsed(event.data);
     clsToolbarSinkGate::call(
         [&](IToolbarEventSink &toolbar) { toolbar.addPusherEventIntoQueue(fromUtf8(event.name), document); });
 }
 
-void courseChannelHandler(const pusher::event &event)
+void courseChannelHandler(ConnectionTraces &traces, const pusher::event &event)
 {
-    traceChannelEvent("courseChannelHandler", QStringLiteral("event.name="), QStringLiteral("Pusher: "), event);
+    traceChannelEvent(traces.course, QStringLiteral("event.name="), QStringLiteral("Pusher: "), event);
     const QJsonDocument document = parsed(event.data);
     const QString name = fromUtf8(event.name);
     if (name == clsVellClassInfo::REACTIONS_ON_EVENT_NAME) {
@@ -169,10 +219,10 @@ void courseChannelHandler(const pusher::event &event)
         clsToolbarSinkGate::call([&](IToolbarEventSink &toolbar) { route.value()(&toolbar, document); });
 }
 
-void userChannelHandler(const pusher::event &event)
+void userChannelHandler(ConnectionTraces &traces, const pusher::event &event)
 {
-    traceChannelEvent("userChannelHandler", QStringLiteral("Non-shared event.name="),
-                      QStringLiteral("Non-shared pusher: "), event);
+    traceChannelEvent(traces.user, QStringLiteral("Non-shared event.name="), QStringLiteral("Non-shared pusher: "),
+                      event);
     const QJsonDocument document = parsed(event.data);
     const auto route = userRoutes().constFind(fromUtf8(event.name));
     if (route != userRoutes().constEnd())
@@ -200,7 +250,13 @@ void subscribeReactionsIfWanted()
     }
 }
 
-void runSubscriptionSequence(const QString &socketId)
+// A channel handler bound for one connection, with that connection's traces.
+pusher::handler boundTo(void (*handler)(ConnectionTraces &, const pusher::event &), const Traces &traces)
+{
+    return [handler, traces](const pusher::event &event) { handler(*traces, event); };
+}
+
+void runSubscriptionSequence(const QString &socketId, const Traces &traces)
 {
     clsVellClassInfo *object = liveObject();
     globalSocketId = socketId;
@@ -220,10 +276,10 @@ void runSubscriptionSequence(const QString &socketId)
     qCDebug(qxCategory).noquote() << "Pusher: channel_name=" + channelName;
     qCDebug(qxCategory).noquote() << "Pusher: channel.bind eventName="
                                   << "endSession";
-    channel.bind("endSession", &endSessionHandler);
+    channel.bind("endSession", boundTo(&endSessionHandler, traces));
     for (const QString &name : std::as_const(clsVellClassInfo::m_pusherEventList)) {
         qCDebug(qxCategory).noquote() << "Pusher: channel.bind eventName=" + name;
-        channel.bind(toUtf8(name), &courseChannelHandler);
+        channel.bind(toUtf8(name), boundTo(&courseChannelHandler, traces));
     }
 
     const QString userChannelText = userChannelName();
@@ -240,7 +296,7 @@ void runSubscriptionSequence(const QString &socketId)
     qCDebug(qxCategory).noquote() << "Non-shared pusher: non_shared_channel_name=" + userChannelText;
     for (const QString &name : std::as_const(clsVellClassInfo::m_nonSharedPusherEventList)) {
         qCDebug(qxCategory).noquote() << "Non-shared pusher: non_shared_channel.bind eventName=" + name;
-        userChannel.bind(toUtf8(name), &userChannelHandler);
+        userChannel.bind(toUtf8(name), boundTo(&userChannelHandler, traces));
     }
 
     subscribeReactionsIfWanted();
@@ -286,22 +342,19 @@ bool isConnectionEstablished(const pusher::event &event)
 
 // `subscribed` belongs to one connection: its channels are authorised and
 // bound once, however often an announcement comes.
-void catchAllHandler(const pusher::event &event, bool &subscribed)
+void catchAllHandler(const pusher::event &event, bool &subscribed, const Traces &traces)
 {
-    qCDebug(qxCategory).noquote() << "operator()"
-                                  << "first line of client->bind_all {} block";
-    const QString data = OutsideText::forLog(scrubbed(event.data));
+    traces->entered.write(QStringLiteral("first line of client->bind_all {} block"));
+    const QString data = loggedData(event.data);
     traceToStdout(data);
-    qCDebug(qxCategory).noquote() << "operator()"
-                                  << "Pusher: event.name=" + OutsideText::forLog(fromUtf8(event.name))
-                                         + " event.channel=" + OutsideText::forLog(fromUtf8(event.channel));
-    qCDebug(qxCategory).noquote() << "operator()"
-                                  << "Pusher: event.data=" + data;
+    traces->named.write(
+        QStringLiteral("Pusher: event.name=") + OutsideText::forLog(fromUtf8(event.name), MAX_EVENT_NAME_CHARS)
+        + QStringLiteral(" event.channel=") + OutsideText::forLog(fromUtf8(event.channel), MAX_EVENT_NAME_CHARS));
+    traces->data.write(QStringLiteral("Pusher: event.data=") + data);
 
     QJsonParseError parseError;
     const QJsonDocument document = parsed(event.data, &parseError);
-    qCDebug(qxCategory).noquote() << "operator()"
-                                  << "jsonDoc=" + scrubbedJson(document);
+    traces->parsed.write(QStringLiteral("jsonDoc=") + eventDataForLog(document));
 
     if (event.name == "pusher:pong")
         recordPong();
@@ -322,19 +375,23 @@ void catchAllHandler(const pusher::event &event, bool &subscribed)
         return;
 
     subscribed = true;
-    runSubscriptionSequence(socketIdText);
+    runSubscriptionSequence(socketIdText, traces);
 }
 
 } // namespace
 
 namespace ClassInfoLive {
 
-pusher::handler makeCatchAllHandler()
+ConnectionRouting makeConnectionRouting()
 {
     // One handler per connection: a reconnect makes a new one, which sets
     // the new connection up from its own announcement.
     auto subscribed = std::make_shared<bool>(false);
-    return [subscribed](const pusher::event &event) { catchAllHandler(event, *subscribed); };
+    auto traces = std::make_shared<ConnectionTraces>();
+    ConnectionRouting routing;
+    routing.handler = [subscribed, traces](const pusher::event &event) { catchAllHandler(event, *subscribed, traces); };
+    routing.flushTraces = [traces] { traces->flush(); };
+    return routing;
 }
 
 } // namespace ClassInfoLive

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
+
 QString networkErrorName(QNetworkReply::NetworkError error)
 {
     const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
@@ -62,7 +64,63 @@ QJsonValue withPeopleCounted(const QJsonValue &value)
     return value;
 }
 
+// A person's name or address, told by its length; rosters are counted first.
+QJsonValue withPersonMembersHidden(const QJsonValue &value)
+{
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(withPersonMembersHidden(item));
+        return out;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const bool personal = std::any_of(std::begin(kPersonMembers), std::end(kPersonMembers),
+                                          [&](const QLatin1String &member) { return it.key() == member; });
+        *it = personal ? QJsonValue(QStringLiteral("(%1 characters)").arg(it->toString().size()))
+                       : withPersonMembersHidden(*it);
+    }
+    return object;
+}
+
 } // namespace
+
+namespace {
+
+QJsonDocument withoutPeopleOrCredentials(const QJsonDocument &doc)
+{
+    const QJsonDocument rostersCounted = withoutRosters(clsVellLogScrubber::FilterOutSecurityInfo(doc));
+    const QJsonValue hidden = withPersonMembersHidden(rostersCounted.isObject() ? QJsonValue(rostersCounted.object())
+                                                                                : QJsonValue(rostersCounted.array()));
+    return hidden.isObject() ? QJsonDocument(hidden.toObject()) : QJsonDocument(hidden.toArray());
+}
+
+QString compactForEventLine(const QJsonDocument &doc)
+{
+    return OutsideText::forLog(QString::fromUtf8(doc.toJson(QJsonDocument::Compact)), MAX_EVENT_DATA_CHARS);
+}
+
+} // namespace
+
+QString eventDataForLog(const QJsonDocument &doc)
+{
+    return compactForEventLine(doc.isNull() ? doc : withoutPeopleOrCredentials(doc));
+}
+
+QString eventDataForLog(const QByteArray &data)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    if (error.error == QJsonParseError::NoError && !doc.isNull()) {
+        // Data with nothing to hide is shown as it came.
+        const QJsonDocument logged = withoutPeopleOrCredentials(doc);
+        if (logged != doc)
+            return compactForEventLine(logged);
+    }
+    return OutsideText::forLog(clsVellLogScrubber::FilterOutSecurityInfo(data), MAX_EVENT_DATA_CHARS);
+}
 
 QJsonDocument withoutRosters(const QJsonDocument &doc)
 {

@@ -23,6 +23,17 @@ QString scrubbedJson(const QJsonDocument &doc);
 // The document with each list of people told by its size only.
 QJsonDocument withoutRosters(const QJsonDocument &doc);
 
+// A live event's data as a line written for every event holds it: every
+// credential removed, each list of people told by its size, each person's
+// name or address told by its length, control characters escaped and cut at
+// MAX_EVENT_DATA_CHARS, so ten thousand answers never copy their payloads
+// or a student's name into the log. Data that is not JSON is cut as text.
+constexpr qsizetype MAX_EVENT_DATA_CHARS = 256;
+// An event's name and channel, cut the same way.
+constexpr qsizetype MAX_EVENT_NAME_CHARS = 128;
+QString eventDataForLog(const QByteArray &data);
+QString eventDataForLog(const QJsonDocument &doc);
+
 // Text or bytes from the cloud or a peer as a log line may hold them: every
 // credential removed, control characters escaped, cut at the bound
 // (OutsideText::forLog).

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -209,16 +210,25 @@ TEST_F(E2e, FramesOnTheCourseChannelCarryingASocketIdSetNothingUpAgain)
     ASSERT_TRUE(sendMarker("answers-handled"));
     waitForCount(toolbar, 5);
     screenshot("02-count-5");
-    const QString log = app->logSinceStart();
-    const int from = log.indexOf(QLatin1String("forged-frames-handled"));
-    const int to = log.indexOf(QLatin1String("answers-handled"));
-    ASSERT_TRUE(from >= 0 && to > from);
-    EXPECT_EQ(log.mid(from, to - from).count(QLatin1String("courseChannelHandler Pusher: eventName=answer ")), 5)
-        << "each answer was handled once";
     EXPECT_EQ(services->pusher.authRequests(), authsBefore);
 
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     EXPECT_TRUE(endClass(toolbar, "03-end"));
+    // The handler's line is written once a burst, its repeats counted when
+    // the burst or the connection ends.
+    ASSERT_TRUE(waitForLogAfter(QStringLiteral("answers-handled"), QStringLiteral("Pusher: ios.run() is done")));
+    const QString log = app->logSinceStart();
+    const int from = log.indexOf(QLatin1String("forged-frames-handled"));
+    ASSERT_GE(from, 0);
+    const QRegularExpression handled(QStringLiteral(
+        "courseChannelHandler Pusher: eventName=answer [^\n]*?( \\[repeated (\\d+) more times in \\d+ ms\\])?"
+        " \\(/"));
+    int answers = 0;
+    for (auto match = handled.globalMatch(log.mid(from)); match.hasNext();) {
+        const QRegularExpressionMatch line = match.next();
+        answers += line.captured(2).isEmpty() ? 1 : line.captured(2).toInt();
+    }
+    EXPECT_EQ(answers, 5) << "each answer was handled once";
 }
 
 // A channel member's event with an escape sequence, a carriage return, a bell

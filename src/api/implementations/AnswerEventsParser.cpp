@@ -17,6 +17,7 @@ constexpr int kAnswerEventsPerHandover = 16;
 AnswerEventsParser::AnswerEventsParser(IEventLoop *eventLoop, IRawData *rawData, IBaseDataEvents *dataEvents,
                                        IBaseManagement *baseManagement, ISettingsAPI *settings)
     : m_queue(eventLoop, rawData, dataEvents, baseManagement, settings)
+    , m_enqueueTrace([](const QString &line) { qCDebug(qxCategory).noquote() << line; })
 {
 }
 
@@ -27,8 +28,11 @@ void AnswerEventsParser::listenWait()
 
 void AnswerEventsParser::addWebSocketEventIntoQueue(QJsonDocument doc, bool isPusher, bool isLocalClickerVote)
 {
-    qCDebug(qxCategory) << "virtual void AnswerEventsParser::addWebSocketEventIntoQueue(QJsonDocument, bool, bool)"
-                        << "isPusher=" << isPusher << "isLocalClickerVote=" << isLocalClickerVote;
+    m_enqueueTrace.write(
+        QStringLiteral("virtual void AnswerEventsParser::addWebSocketEventIntoQueue(QJsonDocument, bool, bool) "
+                       "isPusher= %1 isLocalClickerVote= %2")
+            .arg(isPusher ? QLatin1String("true") : QLatin1String("false"),
+                 isLocalClickerVote ? QLatin1String("true") : QLatin1String("false")));
     if (!isPusher) {
         m_queue.append(QByteArray(), doc);
         return;
@@ -59,6 +63,7 @@ void AnswerEventsParser::setRosterWindow(IRosterWindow *rosterWindow)
 void AnswerEventsParser::stopListening()
 {
     m_queue.stopListening();
+    m_enqueueTrace.flush();
 }
 
 void AnswerEventsParser::listenLoop()

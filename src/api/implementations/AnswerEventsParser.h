@@ -2,6 +2,7 @@
 
 #include "api/implementations/IWebSocketEventsParser.h"
 #include "api/implementations/InboundEventQueue.h"
+#include "util/LogRepeats.h"
 
 class IBaseDataEvents;
 class IBaseManagement;
@@ -32,6 +33,8 @@ protected:
 
 private:
     InboundEventQueue m_queue;
+    // Every answer of a lecture writes the same enqueue line: once a burst.
+    LogRepeats m_enqueueTrace;
     IToolbarEventSink *m_toolbar = nullptr;
     QObject *m_toolbarContext = nullptr;
     IRosterWindow *m_rosterWindow = nullptr;

@@ -1,7 +1,9 @@
 #include "ui/accessibility/AccessibleWidgetSupport.h"
 
 #include <QLatin1String>
+#include <QHash>
 #include <QPoint>
+#include <QSet>
 #include <QWidget>
 
 namespace AccessibleWidgetSupport {
@@ -40,6 +42,29 @@ bool isAnswerBarWidget(const QWidget *widget)
         return false;
     const QLatin1String name(widget->metaObject()->className());
     return name == QLatin1String("clsVellBarChartVerticalBar") || name == QLatin1String("clsVellBarChartHorizontalBar");
+}
+
+bool isFirstLogOfClass(const char *site, const QString &className, const QObject *object)
+{
+    // Keyed by window: the window's address is dropped with the window, so a
+    // new window at the same address starts afresh.
+    static QHash<const QObject *, QSet<QString>> loggedByWindow;
+    const QObject *window = object && object->isWidgetType() ? static_cast<const QWidget *>(object)->window() : nullptr;
+    const auto known = loggedByWindow.find(window);
+    if (known == loggedByWindow.end() && window)
+        QObject::connect(window, &QObject::destroyed, [window] { loggedByWindow.remove(window); });
+    QSet<QString> &logged = loggedByWindow[window];
+    const QString key = QLatin1String(site) + QLatin1Char('/') + className;
+    if (logged.contains(key))
+        return false;
+    logged.insert(key);
+    return true;
+}
+
+bool isFirstLogOfClass(const char *site, const QWidget *widget)
+{
+    return isFirstLogOfClass(site, widget ? QLatin1String(widget->metaObject()->className()) : QLatin1String("null"),
+                             widget);
 }
 
 QString objectNameForLog(const QWidget *widget)

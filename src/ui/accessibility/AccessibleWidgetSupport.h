@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class QObject;
 class QWidget;
 
 namespace AccessibleWidgetSupport {
@@ -24,6 +25,14 @@ bool classNameMentions(const QString &className, std::initializer_list<const cha
 // Whether the widget's class is exactly one of the two answer bars that
 // report no children (the bars without top label are not among them).
 bool isAnswerBarWidget(const QWidget *widget);
+
+// True the first time a site asks for the class in the object's window: the
+// factories and the interfaces log once per class of widget and window, not
+// once per bar of a chart of ten thousand answers. A window that goes takes
+// its record with it. GUI thread.
+bool isFirstLogOfClass(const char *site, const QString &className, const QObject *object);
+// The same for the widget's own class ("null" without a widget).
+bool isFirstLogOfClass(const char *site, const QWidget *widget);
 
 // The widget's object name for the log, "null" without a widget.
 QString objectNameForLog(const QWidget *widget);

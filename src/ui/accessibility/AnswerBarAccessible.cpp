@@ -25,8 +25,9 @@ bool answerBarChartGrades(const Bar *bar)
 AnswerBarAccessible::AnswerBarAccessible(QWidget *widget)
     : ChildlessWidgetAccessible(widget, QAccessible::Graphic)
 {
-    qCDebug(qxCategory) << "AnswerBarAccessible created for widget:"
-                        << AccessibleWidgetSupport::objectNameForLog(widget);
+    if (AccessibleWidgetSupport::isFirstLogOfClass("AnswerBarAccessible", widget))
+        qCDebug(qxCategory) << "AnswerBarAccessible created for widget:"
+                            << AccessibleWidgetSupport::objectNameForLog(widget);
 }
 
 QAccessibleInterface *AnswerBarAccessible::factory(const QString &className, QObject *object)
@@ -39,8 +40,9 @@ QAccessibleInterface *AnswerBarAccessible::factory(const QString &className, QOb
         return nullptr;
     }
     auto *widget = static_cast<QWidget *>(object);
-    qCDebug(qxCategory) << "Created custom accessible interface for" << className
-                        << ", widget:" << widget->objectName();
+    if (AccessibleWidgetSupport::isFirstLogOfClass("AnswerBarAccessible::factory", widget))
+        qCDebug(qxCategory) << "Created custom accessible interface for" << className
+                            << ", widget:" << widget->objectName();
     return new AnswerBarAccessible(widget);
 }
 

@@ -11,8 +11,9 @@
 BarChartAccessible::BarChartAccessible(QWidget *widget)
     : QAccessibleWidget(widget, QAccessible::Chart, QString())
 {
-    qCDebug(qxCategory) << "BarChartAccessible created for widget:"
-                        << AccessibleWidgetSupport::objectNameForLog(widget);
+    if (AccessibleWidgetSupport::isFirstLogOfClass("BarChartAccessible", widget))
+        qCDebug(qxCategory) << "BarChartAccessible created for widget:"
+                            << AccessibleWidgetSupport::objectNameForLog(widget);
 }
 
 QAccessibleInterface *BarChartAccessible::factory(const QString &className, QObject *object)
@@ -20,14 +21,16 @@ QAccessibleInterface *BarChartAccessible::factory(const QString &className, QObj
     if (className == QLatin1String("clsVellBarChart")) {
         if (object && object->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(object);
-            qCDebug(qxCategory) << "Created custom accessible interface for clsVellBarChart, widget:"
-                                << widget->objectName();
+            if (AccessibleWidgetSupport::isFirstLogOfClass("BarChartAccessible::factory", widget))
+                qCDebug(qxCategory) << "Created custom accessible interface for clsVellBarChart, widget:"
+                                    << widget->objectName();
             return new BarChartAccessible(widget);
         }
         qCDebug(qxCategory) << "Failed to cast object to QWidget for clsVellBarChart";
         return nullptr;
     }
-    if (AccessibleWidgetSupport::classNameMentions(className, {"Chart", "Bar", "Vell"}))
+    if (AccessibleWidgetSupport::classNameMentions(className, {"Chart", "Bar", "Vell"})
+        && AccessibleWidgetSupport::isFirstLogOfClass("BarChartAccessible::factory", className, object))
         qCDebug(qxCategory) << "Chart-related class not handled:" << className;
     return nullptr;
 }

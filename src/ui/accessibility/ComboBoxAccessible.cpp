@@ -10,8 +10,9 @@
 ComboBoxAccessible::ComboBoxAccessible(QWidget *widget)
     : QAccessibleWidget(widget, QAccessible::ComboBox, QString())
 {
-    qCDebug(qxCategory) << "ComboBoxAccessible created for widget:"
-                        << AccessibleWidgetSupport::objectNameForLog(widget);
+    if (AccessibleWidgetSupport::isFirstLogOfClass("ComboBoxAccessible", widget))
+        qCDebug(qxCategory) << "ComboBoxAccessible created for widget:"
+                            << AccessibleWidgetSupport::objectNameForLog(widget);
 }
 
 QAccessibleInterface *ComboBoxAccessible::factory(const QString &className, QObject *object)
@@ -19,14 +20,16 @@ QAccessibleInterface *ComboBoxAccessible::factory(const QString &className, QObj
     if (className == QLatin1String("clsVellCustomCombo")) {
         if (object && object->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(object);
-            qCDebug(qxCategory) << "Created custom accessible interface for clsVellCustomCombo, widget:"
-                                << widget->objectName();
+            if (AccessibleWidgetSupport::isFirstLogOfClass("ComboBoxAccessible::factory", widget))
+                qCDebug(qxCategory) << "Created custom accessible interface for clsVellCustomCombo, widget:"
+                                    << widget->objectName();
             return new ComboBoxAccessible(widget);
         }
         qCDebug(qxCategory) << "Failed to cast object to QWidget for clsVellCustomCombo";
         return nullptr;
     }
-    if (AccessibleWidgetSupport::classNameMentions(className, {"Combo", "List", "Vell"}))
+    if (AccessibleWidgetSupport::classNameMentions(className, {"Combo", "List", "Vell"})
+        && AccessibleWidgetSupport::isFirstLogOfClass("ComboBoxAccessible::factory", className, object))
         qCDebug(qxCategory) << "Combo-related class not handled:" << className;
     return nullptr;
 }

@@ -10,8 +10,9 @@
 CustomListAccessible::CustomListAccessible(QWidget *widget)
     : QAccessibleWidget(widget, QAccessible::ComboBox, QString())
 {
-    qCDebug(qxCategory) << "CustomListAccessible created for widget:"
-                        << AccessibleWidgetSupport::objectNameForLog(widget);
+    if (AccessibleWidgetSupport::isFirstLogOfClass("CustomListAccessible", widget))
+        qCDebug(qxCategory) << "CustomListAccessible created for widget:"
+                            << AccessibleWidgetSupport::objectNameForLog(widget);
 }
 
 QAccessibleInterface *CustomListAccessible::factory(const QString &className, QObject *object)
@@ -19,14 +20,16 @@ QAccessibleInterface *CustomListAccessible::factory(const QString &className, QO
     if (className == QLatin1String("clsVellCustomList")) {
         if (object && object->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(object);
-            qCDebug(qxCategory) << "Created custom accessible interface for clsVellCustomList, widget:"
-                                << widget->objectName();
+            if (AccessibleWidgetSupport::isFirstLogOfClass("CustomListAccessible::factory", widget))
+                qCDebug(qxCategory) << "Created custom accessible interface for clsVellCustomList, widget:"
+                                    << widget->objectName();
             return new CustomListAccessible(widget);
         }
         qCDebug(qxCategory) << "Failed to cast object to QWidget for clsVellCustomList";
         return nullptr;
     }
-    if (AccessibleWidgetSupport::classNameMentions(className, {"Combo", "List", "Vell"}))
+    if (AccessibleWidgetSupport::classNameMentions(className, {"Combo", "List", "Vell"})
+        && AccessibleWidgetSupport::isFirstLogOfClass("CustomListAccessible::factory", className, object))
         qCDebug(qxCategory) << "CustomList-related class not handled:" << className;
     return nullptr;
 }

@@ -105,8 +105,9 @@ QAccessible::State SettingsMenuItemAccessible::state() const
 CustomSettingsListAccessible::CustomSettingsListAccessible(QWidget *widget)
     : QAccessibleWidget(widget, QAccessible::PopupMenu, QString())
 {
-    qCDebug(qxCategory) << "CustomSettingsListAccessible created for widget:"
-                        << AccessibleWidgetSupport::objectNameForLog(widget);
+    if (AccessibleWidgetSupport::isFirstLogOfClass("CustomSettingsListAccessible", widget))
+        qCDebug(qxCategory) << "CustomSettingsListAccessible created for widget:"
+                            << AccessibleWidgetSupport::objectNameForLog(widget);
 }
 
 CustomSettingsListAccessible::~CustomSettingsListAccessible()
@@ -128,14 +129,16 @@ QAccessibleInterface *CustomSettingsListAccessible::factory(const QString &class
     if (className == QLatin1String("clsVellCustomSettingsList")) {
         if (object && object->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(object);
-            qCDebug(qxCategory) << "Created custom accessible interface for clsVellCustomSettingsList, widget:"
-                                << widget->objectName();
+            if (AccessibleWidgetSupport::isFirstLogOfClass("CustomSettingsListAccessible::factory", widget))
+                qCDebug(qxCategory) << "Created custom accessible interface for clsVellCustomSettingsList, widget:"
+                                    << widget->objectName();
             return new CustomSettingsListAccessible(widget);
         }
         qCDebug(qxCategory) << "Failed to cast object to QWidget for clsVellCustomSettingsList";
         return nullptr;
     }
-    if (AccessibleWidgetSupport::classNameMentions(className, {"Settings", "List", "Vell"}))
+    if (AccessibleWidgetSupport::classNameMentions(className, {"Settings", "List", "Vell"})
+        && AccessibleWidgetSupport::isFirstLogOfClass("CustomSettingsListAccessible::factory", className, object))
         qCDebug(qxCategory) << "CustomSettingsList-related class not handled:" << className;
     return nullptr;
 }

@@ -12,8 +12,9 @@
 SvgButtonAccessible::SvgButtonAccessible(QWidget *widget)
     : QAccessibleWidget(widget, QAccessible::Button, QString())
 {
-    qCDebug(qxCategory) << "SvgButtonAccessible created for widget:"
-                        << AccessibleWidgetSupport::objectNameForLog(widget);
+    if (AccessibleWidgetSupport::isFirstLogOfClass("SvgButtonAccessible", widget))
+        qCDebug(qxCategory) << "SvgButtonAccessible created for widget:"
+                            << AccessibleWidgetSupport::objectNameForLog(widget);
 }
 
 QAccessibleInterface *SvgButtonAccessible::factory(const QString &className, QObject *object)
@@ -30,7 +31,8 @@ QAccessibleInterface *SvgButtonAccessible::factory(const QString &className, QOb
         qCDebug(qxCategory) << "clsMainToolbarSvgButton object is not a QWidget - may inherit from QObject";
         return nullptr;
     }
-    if (AccessibleWidgetSupport::classNameMentions(className, {"Button", "Svg", "toolbar"}))
+    if (AccessibleWidgetSupport::classNameMentions(className, {"Button", "Svg", "toolbar"})
+        && AccessibleWidgetSupport::isFirstLogOfClass("SvgButtonAccessible::factory", className, object))
         qCDebug(qxCategory) << "Button-related class not handled:" << className;
     return nullptr;
 }

@@ -18,7 +18,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutexLocker>
 #include <QNetworkReply>
 #include <QPaintEvent>
@@ -30,6 +32,20 @@ int clsVellWordDuruv::g_imageFileSequence = 1;
 const QString clsVellWordDuruv::TEXT_LOAD_FAILED = QObject::tr("Word cloud could not be loaded.");
 
 namespace {
+
+// The word list as its log line holds it: how many words and the first few,
+// not a lecture's every word.
+QString wordListForLog(const QByteArray &wordListJson)
+{
+    const QJsonArray words = QJsonDocument::fromJson(wordListJson).object().value(QStringLiteral("words")).toArray();
+    if (words.isEmpty())
+        return OutsideText::forLog(QString::fromUtf8(wordListJson), MAX_EVENT_DATA_CHARS);
+    QStringList texts;
+    texts.reserve(words.size());
+    for (const QJsonValue &word : words)
+        texts << word.toObject().value(QStringLiteral("text")).toString();
+    return QStringLiteral("words: ") + OutsideText::listForLog(texts);
+}
 
 clsVellTheme *wordDuruvTheme()
 {
@@ -313,7 +329,7 @@ void clsVellWordDuruv::startNetRequest(QByteArray wordListJson)
     for (const QString &line : clsVellWordDuruvExchange::headerLogLines(request))
         qCDebug(qxCategory).noquote() << line;
     // The students' words: outside text, and a lecture's list is long.
-    qCDebug(qxCategory).noquote() << "startNetRequest" << OutsideText::forLog(QString::fromUtf8(wordListJson));
+    qCDebug(qxCategory).noquote() << "startNetRequest" << wordListForLog(wordListJson);
 }
 
 void clsVellWordDuruv::handleNetRequestCompletion(QNetworkReply *reply)

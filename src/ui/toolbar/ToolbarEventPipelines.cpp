@@ -9,6 +9,7 @@
 #include "api/implementations/ParticipantJoinedEventsParser.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
+#include "util/LogRepeats.h"
 #include "util/qxlog.h"
 
 #include <QJsonObject>
@@ -65,6 +66,13 @@ Route toolbarPipelinesEventToolbarRoute(const Context &c, bool isLocalClickerVot
     return isLocalClickerVote ? Route::Drop : Route::PassOn;
 }
 
+// Every answer of a lecture writes the same route line: once a burst. Left
+// to the process's end, like the log it writes to.
+LogRepeats &answerRouteTrace()
+{
+    static LogRepeats *const trace = new LogRepeats([](const QString &line) { qCDebug(qxCategory).noquote() << line; });
+    return *trace;
+}
 } // namespace
 
 // One pipeline's objects. The parsers take an event loop and a base
@@ -152,8 +160,9 @@ ToolbarEventPipelines::AnswerRoute ToolbarEventPipelines::routeAnswerEvent(Answe
                                                                            bool isLocalClickerVote,
                                                                            const QJsonDocument &answerEvent)
 {
-    qCDebug(qxCategory) << "isCourseRemoteOnly()=" << context.courseRemoteOnly
-                        << "isLocalClickerVote=" << isLocalClickerVote << "isPusher=" << isPusher;
+    const auto text = [](bool value) { return value ? QLatin1String("true") : QLatin1String("false"); };
+    answerRouteTrace().write(QStringLiteral("isCourseRemoteOnly()= %1 isLocalClickerVote= %2 isPusher= %3")
+                                 .arg(text(context.courseRemoteOnly), text(isLocalClickerVote), text(isPusher)));
     if (isLocalClickerVote && !context.remoteOnlyFeatureFlag) {
         qCDebug(qxCategory) << "return because isRemoteOnlyFeatureFlag="
                             << "false"
@@ -241,6 +250,7 @@ void ToolbarEventPipelines::stopAll()
 {
     for (int p = 0; p < PipelineCount; ++p)
         stop(static_cast<Pipeline>(p));
+    answerRouteTrace().flush();
 }
 
 bool ToolbarEventPipelines::isListenerRunning(Pipeline pipeline) const

@@ -385,4 +385,128 @@ TEST(LiveChannelRouting, EveryPongClearsTheErrorFlagAndReportsTheRoundTripToTheL
     clsVellClassInfo::m_wakePingSentAtMs = 0;
 }
 
+// ---- What the per-event lines hold
+
+// Every event a class of thousands sends writes its lines: each names the
+// event, its channel and the ids it carries, never a payload past the
+// event line's cap, a student's name or address.
+TEST(LiveChannelEventLines, NameTheEventAndItsIdsAndHoldNoPayloadPastTheCapAndNoName)
+{
+    const std::string bigText(20000, 'x');
+    const struct
+    {
+        const char *name;
+        bool userChannel;
+        const char *event;
+        std::string data;
+        QStringList named;  // what the lines must still show
+        QStringList absent; // what no line or terminal trace may show
+    } cases[] = {
+        {"a question of a big payload",
+         false,
+         "question",
+         R"({"questionId":"q-big","text":")" + bigText + R"(TAIL"})",
+         {"q-big"},
+         {"xTAIL", QString(600, 'x')}},
+        {"a participant who joined, on the course channel",
+         false,
+         "PARTICIPANT_JOINED",
+         R"({"participantId":"p-417","enrollmentId":"e-9","firstName":"Zebulon","lastName":"Quixote"})",
+         {"p-417", "e-9"},
+         {"Zebulon", "Quixote"}},
+        {"a participant who joined, on the instructor's channel",
+         true,
+         "PARTICIPANT_JOINED",
+         R"({"participantId":"p-418","nickname":"Zeb","email":"zq@example.edu"})",
+         {"p-418"},
+         {"\"Zeb\"", "zq@example.edu"}},
+        {"check-ins listing students",
+         false,
+         "ATTENDANCE_STARTED",
+         R"({"attendanceId":"a-3","attendanceSessionCheckIns":[{"userId":"u1","firstName":"Zebulon","lastName":"Quixote"},)"
+         R"({"userId":"u2","firstName":"Ysolde","lastName":"Quill"}]})",
+         {"a-3", "[2 people]"},
+         {"Zebulon", "Ysolde", "Quill"}},
+        {"an answer naming its student",
+         false,
+         "answer",
+         R"({"questionId":"q-7","firstName":"Zebulon","answer":"B"})",
+         {"q-7"},
+         {"Zebulon"}},
+        {"data that is not JSON", false, "client-note", "Zebulon " + bigText, {}, {QString(600, 'x')}},
+    };
+    LiveChannelRig rig;
+    subscribeClassChannels(rig);
+    ASSERT_FALSE(HasFatalFailure());
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        testing::internal::CaptureStdout();
+        const std::string channel = c.userChannel ? rig.userChannel() : rig.courseChannel();
+        EXPECT_EQ(rig.pusher.trigger(channel, c.event, c.data), 1u);
+        const bool passed = rig.passMarker();
+        const QString terminal = QString::fromStdString(testing::internal::GetCapturedStdout());
+        ASSERT_TRUE(passed);
+
+        const QStringList lines = log.lines();
+        const QString eventName = QStringLiteral("event.name=") + QLatin1String(c.event)
+                                  + QStringLiteral(" event.channel=") + QString::fromStdString(channel);
+        EXPECT_EQ(lines.filter(QStringLiteral("operator() Pusher: ") + eventName).size(), 1)
+            << lines.join(QLatin1Char('\n')).toStdString();
+        const QStringList dataLines = lines.filter(QStringLiteral("event.data="));
+        ASSERT_FALSE(dataLines.isEmpty());
+        for (const QString &id : c.named)
+            EXPECT_FALSE(dataLines.filter(id).isEmpty()) << id.toStdString();
+        for (const QString &text : {lines.join(QLatin1Char('\n')), terminal}) {
+            for (const QString &secret : c.absent)
+                EXPECT_FALSE(text.contains(secret)) << secret.left(40).toStdString();
+        }
+        for (const QString &line : lines)
+            EXPECT_LE(line.size(), 400) << line.left(200).toStdString();
+    }
+}
+
+// A lecture's answers write each line once per burst and count the rest:
+// the count reaches the log when the connection ends.
+TEST(LiveChannelEventLines, ALecturesAnswersWriteEachLineOncePerBurstWithItsCount)
+{
+    constexpr int kAnswers = 50;
+    LiveChannelRig rig;
+    subscribeClassChannels(rig);
+    ASSERT_FALSE(HasFatalFailure());
+    LogCapture log;
+    for (int i = 0; i < kAnswers; ++i)
+        ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "answer", R"({"questionId":"q-1"})"), 1u);
+    ASSERT_TRUE(rig.passMarker());
+    rig.endLiveChannel();
+
+    const QStringList lines = log.lines();
+    const QRegularExpression repeated(QStringLiteral(" \\[repeated (\\d+) more times in \\d+ ms\\]$"));
+    for (const QString &site : {QStringLiteral("operator() Pusher: event.name=answer event.channel=")
+                                    + QString::fromStdString(rig.courseChannel()),
+                                QStringLiteral("operator() Pusher: event.data={\"questionId\":\"q-1\"}"),
+                                QStringLiteral("operator() jsonDoc={\"questionId\":\"q-1\"}"),
+                                QStringLiteral("courseChannelHandler Pusher: eventName=answer event.channel=")
+                                    + QString::fromStdString(rig.courseChannel()),
+                                QStringLiteral("courseChannelHandler Pusher: event.data={\"questionId\":\"q-1\"}")}) {
+        SCOPED_TRACE(site.toStdString());
+        int written = 0, told = 0;
+        for (const QString &line : lines) {
+            if (line == site) {
+                ++written;
+            } else if (line.startsWith(site)) {
+                const QRegularExpressionMatch match = repeated.match(line.mid(site.size()));
+                ASSERT_TRUE(match.hasMatch() && match.capturedStart() == 0) << line.toStdString();
+                told += match.captured(1).toInt();
+            }
+        }
+        // A burst ends after a pause of seconds: a loaded machine may split one.
+        EXPECT_GE(written, 1);
+        EXPECT_LE(written, 5);
+        EXPECT_EQ(written + told, kAnswers);
+    }
+    EXPECT_EQ(rig.toolbar().callCount(QStringLiteral("addAnswerEventIntoQueue")), kAnswers);
+}
+
 } // namespace

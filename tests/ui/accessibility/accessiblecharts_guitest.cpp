@@ -188,6 +188,27 @@ TEST_F(AccessibleCharts, AnswerBarTextsRoleAndRect)
     EXPECT_EQ(iface->rect(), QRect());
 }
 
+// A results chart of a lecture has a bar per answer: the factories and the
+// bars' interfaces log once per class of widget in its window, not once per bar.
+TEST_F(AccessibleCharts, ALecturesBarsLogTheFactoryLinesOncePerClass)
+{
+    constexpr int kBars = 30;
+    LogCapture log;
+    ChartRig rig(VellChartKinds::DISPLAY_HORIZONTAL);
+    for (int i = 0; i < kBars; ++i)
+        rig.add(QStringLiteral("answer %1").arg(i), i + 1);
+    ASSERT_EQ(rig.chart->horizontalBars().size(), kBars);
+    for (clsVellBarChartHorizontalBar *bar : rig.chart->horizontalBars())
+        EXPECT_NE(dynamic_cast<AnswerBarAccessible *>(accessibleOf(bar)), nullptr);
+    const QStringList lines = log.lines();
+    for (const char *line : {"Combo-related class not handled: \"clsVellBarChartHorizontalBar\"",
+                             "CustomList-related class not handled: \"clsVellBarChartHorizontalBar\"",
+                             "CustomSettingsList-related class not handled: \"clsVellBarChartHorizontalBar\"",
+                             "Created custom accessible interface for \"clsVellBarChartHorizontalBar\"",
+                             "AnswerBarAccessible created for widget:"})
+        EXPECT_EQ(lines.filter(QString::fromLatin1(line)).size(), 1) << line;
+}
+
 TEST_F(AccessibleCharts, BarsWithoutTopLabelFallThroughToQt)
 {
     ChartRig rig(VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL);

@@ -223,6 +223,29 @@ TEST_F(WordDuruvExchange, WordListModePostsTheListWithTheApiKeyAndShowsTheSkippe
     EXPECT_TRUE(log.lines().contains(QStringLiteral("apiKey")));
 }
 
+// A lecture's word list goes to the service whole; its log line tells how
+// many words and the first few.
+TEST_F(WordDuruvExchange, ALecturesWordListIsLoggedAsItsCountAndTheFirstWords)
+{
+    mainWindow.questionMode = false;
+    std::vector<std::pair<QString, int>> answers;
+    for (int i = 0; i < 300; ++i)
+        answers.emplace_back(QStringLiteral("word%1").arg(i), 1 + i % 7);
+    auto question = shortAnswer(answers);
+    QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
+    LogCapture log;
+    view->handleRebuildWords(question.get());
+    ASSERT_TRUE(waitForCompletions(received, 1));
+
+    const auto seen = wordCloud.received();
+    ASSERT_EQ(seen.size(), 1u);
+    const QStringList lines = log.lines().filter(QStringLiteral("startNetRequest words: "));
+    ASSERT_EQ(lines.size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("startNetRequest words: %1 items: ").arg(seen[0].words.size())))
+        << lines[0].toStdString();
+    EXPECT_LE(lines[0].size(), 500) << lines[0].left(200).toStdString();
+}
+
 TEST_F(WordDuruvExchange, RebuildsAskOnlyForNewWordLists)
 {
     auto question = shortAnswer({{QStringLiteral("the sky"), 2}, {QStringLiteral("blue"), 1}});

@@ -20,8 +20,8 @@ class clsVellCourseSettings;
 // MainToolbarBase that asks: the hooks whose default needs nothing of the
 // toolbar, that default being a bare base's (no main buttons, tab order,
 // target controls or course settings of its own). The hooks whose default
-// uses the toolbar are declared with it in MainToolbarBase.h. Called on the
-// GUI thread, as the areas that call them.
+// uses the toolbar are declared with it in MainToolbarBase.h. Each is
+// called on the thread of the area that calls it.
 class MainToolbarBaseHooks
 {
 public:

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -198,6 +200,49 @@ TEST_F(E2e, AQuizCreationRefusedForItsTokenTellsTheSignInNoticeAtOnce)
     ASSERT_TRUE(clickIn(*notice, kLaterButton));
     ASSERT_TRUE(waitForNoWindow(kSignedOutTitle));
     EXPECT_TRUE(endClass(toolbar, "03-end"));
+}
+
+// A poll whose question the cloud refuses for the token it carried, at once
+// or after a slow answer, while the sign-in itself holds: the sign-in notice
+// tells it, not the creation's retry, and once the cloud has taken the token
+// again the notice goes and the next Start starts the poll.
+TEST_F(E2e, APollsCreationRefusedForItsTokenTellsTheSignInNoticeAndTheNextStartPolls)
+{
+    using namespace std::chrono_literals;
+    const std::string route = testcloud::TestCloudActivities::CREATE_QUESTION_POST;
+    QString toolbar;
+    for (const auto answerAfter : {0ms, 8000ms}) {
+        step("the question's creation refused for its token after " + std::to_string(answerAfter.count()) + " ms");
+        toolbar = toolbar.isEmpty() ? startClass("01-toolbar")
+                                    : pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "01-toolbar-again");
+        ASSERT_FALSE(toolbar.isEmpty());
+        cloud.queueFault(
+            "POST", route,
+            testcloud::TestCloudFault::withStatus(401, R"({"error":{"code":"UNAUTHORIZED"}})").after(answerAfter));
+        const std::size_t before = services->activities.questionIds().size();
+        ASSERT_TRUE(clickIn(toolbar, classbar::kPolling));
+        ASSERT_TRUE(waitForRow(toolbar, true));
+        const QString refused = QStringLiteral("Create question refused for its token");
+        const qsizetype refusedBefore = app->logSinceStart().count(refused);
+        ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
+        ASSERT_TRUE(
+            waitFor("the creation's refusal", [&] { return app->logSinceStart().count(refused) > refusedBefore; }));
+        EXPECT_TRUE(waitForWindow(kSignedOutTitle)) << "the refused creation was not told as an ended sign-in";
+        screenshot("02-refused");
+        EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Create question failed$")).isEmpty())
+            << "told as a failure to try again";
+
+        step("the cloud takes the token again: the notice goes, and Start starts the poll");
+        ASSERT_TRUE(waitForLogAfter(refused, QStringLiteral("the cloud takes the class's token again")));
+        ASSERT_TRUE(waitForNoWindow(kSignedOutTitle));
+        ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
+        const std::string questionId = waitForQuestionAfter(before);
+        ASSERT_FALSE(questionId.empty()) << "the next Start made no question";
+        ASSERT_TRUE(waitFor("the base station polling", [&] { return base->state() == basesim::BaseState::Voting; }));
+        screenshot("03-polling");
+        ASSERT_TRUE(stopPoll(toolbar, questionId));
+        EXPECT_TRUE(endClass(toolbar, "04-end"));
+    }
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 
 #include "api/ICloudMainWindow.h"
 #include "capturecode/IApplicationWindowList.h"
-#include "config/clsApplicationJSONConfigSettings.h"
+#include "ui/mainwindow/MainWindowState.h"
+#include "ui/mainwindow/MainWindowTexts.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/BridgeAddressJudge.h"
 #include "util/clsNetworkErrorEvent.h"
@@ -74,7 +75,14 @@ class UpToDate;
 // Set by the launch update check when an update must be installed first.
 extern bool globalUpdaterRunningOnRequiredUpdate;
 
-class MainWindow : public QMainWindow, public ICloudMainWindow, public IApplicationWindowList
+// What the window holds is in MainWindowState.h, one base per concern, and
+// the page's and sites' vocabulary in MainWindowTexts.h; this class declares
+// the operations, grouped as their source files.
+class MainWindow : public QMainWindow,
+                   public ICloudMainWindow,
+                   public IApplicationWindowList,
+                   public MainWindowTexts,
+                   public MainWindowState
 {
     Q_OBJECT
 
@@ -151,59 +159,6 @@ public slots:
 public:
     // The form: centralWidget, verticalLayout, webLogin (hidden), webEngineView.
     MainWindowForm *ui = nullptr;
-    QApplication *m_application = nullptr;
-    AboutApp *m_aboutApp = nullptr;
-    // The base controller with its signals (the same object as m_controller).
-    Controller *m_baseController = nullptr;
-    NoConnection *m_noConnection = nullptr;
-    UpdaterGUI *m_updaterGui = nullptr;
-    IScreenshot *m_screenshot = nullptr;
-    IDesignStyle *m_designStyle = nullptr;
-    ActionList *m_actionList = nullptr;
-    QuorixVariables *m_appVariables = nullptr;
-    AppSettings *m_appSettings = nullptr;
-    ReadFeatureFlags *m_readFeatureFlags = nullptr;
-    QString m_programPath;
-    // The user settings store, created by the constructor, kept for the run.
-    clsSettings *m_settings = nullptr;
-    // The window's own persistent web profile and page (children of the window).
-    QWebEngineProfile *m_webEngineProfile = nullptr;
-    QWebEnginePage *m_webEnginePage = nullptr;
-    QWebEngineProfile *m_webLoginProfile = nullptr;
-    QWebEnginePage *m_webLoginPage = nullptr;
-    QMenuBar *m_menuBar = nullptr;
-    clsApplicationJSONConfigSettings m_jsonConfig;
-    QString m_urlAddFile;
-    QString m_urlAdd;
-    // The launch record (first argument or a launch URL event).
-    QUrl m_launchUrl;
-    bool m_launchedByUrl = false;
-    QString m_launchToken;
-    QString m_launchDirective;
-    QString m_launchCourseId;
-    QString m_clientType;
-    QString m_clientTag;
-    int m_sessionType = 0;
-    dlgDebugLogging *m_dlgDebugLogging = nullptr;
-    // The start address (":token:" still in it) and whether it was loaded at once.
-    QString m_startUrl;
-    bool m_startUrlLoaded = false;
-    // Web view life cycle.
-    bool m_ignoreNextWebviewLoadError = false;
-    bool m_noConnectionShownForWebView = false;
-    // Once-guards of the start-up steps.
-    bool m_preUpdateInitDone = false;
-    bool m_preUpdateInitContinueDone = false;
-    bool m_postUpdateOutOfClassActivitiesInitDone = false;
-    // The launch update check's fallback and the sign-in waits; tests shorten them.
-    static constexpr int PRE_UPDATE_INIT_CONTINUE_TIMEOUT_MS = 20000;
-    static constexpr int AUTOLOGIN_TOKEN_WAIT_MS = 4000;
-    static constexpr int MINIMUM_SPLASH_MS = 2000;
-    int m_autologinTokenWaitMs = AUTOLOGIN_TOKEN_WAIT_MS;
-    void setAutologinTokenWaitMs(int ms) { m_autologinTokenWaitMs = ms; }
-    int m_minimumSplashMs = MINIMUM_SPLASH_MS;
-
-    int m_preUpdateInitContinueTimeoutMs = PRE_UPDATE_INIT_CONTINUE_TIMEOUT_MS;
 
 private:
     void parseLaunchUrl(const QUrl &url);
@@ -287,42 +242,6 @@ public slots:
     void onUsbBaseStatusChanged();
     void onUsbBaseFrequenciesChecked();
 
-public:
-    // Splash completion bits.
-    static constexpr unsigned int SPLASH_MAIN_PAGE_UP = 1;
-    static constexpr unsigned int SPLASH_MINIMUM_TIME = 2;
-    static constexpr unsigned int SPLASH_PAGE_LOADED = 4;
-
-    QString m_loginToken;
-    qint64 m_loginTokenTime = 0;
-    QString m_autologinToken;
-    qint64 m_autologinTokenTime = 0;
-    // 0 waiting for an auto-login token, 1 one was taken, -1 the wait was given up.
-    int m_autologinTokenWaitState = 0;
-    // Login tokens of this run: each new one the page reports, each accepted auto-login token.
-    int m_loginTokenCount = 0;
-    QString m_userId;
-    // Remember-me value last reported by the page.
-    QString m_rememberMe;
-    // Signed in to the web application; the second is never cleared.
-    bool m_isUserLoggedIn = false;
-    bool m_wasUserLoggedIn = false;
-    // The start address held back while a launch directive starts its course.
-    QString m_deferredInitialUrl;
-    // Set by moves and resizes not flagged spontaneous; cleared when refreshUi places the window.
-    bool m_windowPositionSet = false;
-    // How long a loaded start address may go without the window showing; tests shorten it.
-    static constexpr int MAIN_WINDOW_NOT_SHOWN_MS = 10000;
-    int m_mainWindowNotShownMs = MAIN_WINDOW_NOT_SHOWN_MS;
-    // Single-sign-on session cookies (name holds "shib"), removed at single-sign-on logout.
-    QList<QNetworkCookie> m_ssoCookies;
-    unsigned int m_splashCloseFlags = 0;
-    bool m_splashDone = false;
-    // The next show only connects the splash values.
-    bool m_splashValuesPending = true;
-    // Window geometry per page, keyed by the page title trimmed and upper-cased.
-    QMap<QString, QRect> m_geometryByPageTitle;
-
 private:
     // Loads the start address into the visible view and arms the not-shown check.
     void loadInitialUrlAndArmNotShownTimer();
@@ -332,107 +251,10 @@ private:
     Q_PROPERTY(unsigned int scanStatus READ getScanStatus WRITE setScanStatus)
 
 public:
-    // Query items the page and the application exchange through the page's address.
-    static const QString UI_PROPERTY_NAME_SCREEN_TITLE;
-    static const QString UI_PROPERTY_NAME_SCREEN_HEIGHT;
-    static const QString UI_PROPERTY_NAME_SCREEN_WIDTH;
-    static const QString LOGIN_PROPERTY_NAME_ACCESS_TOKEN;
-    static const QString LOGIN_PROPERTY_NAME_REMEMBER_ME;
-    static const QString LOGIN_PROPERTY_NAME_FORGOT_PASSWORD;
-    static const QString BASE_PROPERTY_NAME_FREQUENCY_1;
-    static const QString BASE_PROPERTY_NAME_FREQUENCY_2;
-    static const QString BASE_PROPERTY_NAME_SCAN_FREQUENCY;
-    static const QString BASE_PROPERTY_NAME_SCAN_FREQUENCY_ACTIVE_VALUE;
-    static const QString BASE_PROPERTY_NAME_SCAN_FREQUENCY_SKIP_VALUE;
-    static const QString BASE_PROPERTY_NAME_SCAN_FREQUENCY_CONFLICT_FOUND_VALUE;
-    static const QString BASE_PROPERTY_NAME_CONNECTED;
-    static const QString BASE_PROPERTY_NAME_CONNECTED_VALUE;
-    static const QString BASE_PROPERTY_NAME_NOT_CONNECTED_VALUE;
-    static const QString BASE_PROPERTY_NAME_FIRMWARE_VERSION;
-    static const QString COURSE_PROPERTY_NAME_ID;
-    static const QString COURSE_PROPERTY_NAME_ARCHIVE;
-    static const QString COURSE_PROPERTY_NAME_LASTACTION;
-    static const QString COURSE_PROPERTY_VALUE_EVENT_END;
-    static const QString ACTION_PROPERTY_LAUNCH_URL_PRIVACY_POLICY;
-    static const QString ACTION_PROPERTY_LAUNCH_URL_REMOTE_NOTFOUND;
-    static const QString ACTION_PROPERTY_LAUNCH_URL_TERMS_OF_USE;
-    static const QString ACTION_PROPERTY_LAUNCH_URL_GENERAL;
-    static const QString ACTION_PROPERTY_LAUNCH_URL_SSOLOGOUT;
-    static const QString EVENT_PROPERTY_JOIN_URL;
-    static const QString DISPLAY_PROPERTY_NAME_RESOLUTION_WIDTH;
-    static const QString DISPLAY_PROPERTY_NAME_RESOLUTION_HEIGHT;
-    static const QString APP_PROPERTY_VERSION;
-    // "/#/qtlaunch/:token:", appended to the web application's base address.
-    static const QString LOGIN_PROPERTY_NAME_AUTOLOGIN_TARGET;
-
-    // Page titles the page reports in "qt.ui.title".
-    static const QString PAGE_TITLE_SIGNIN;
-    static const QString PAGE_TITLE_CREATE_ACCOUNT;
-    static const QString PAGE_TITLE_COURSES;
-    static const QString PAGE_TITLE_COURSES_AND_EVENTS;
-    static const QString PAGE_TITLE_COURSE_SETTINGS;
-    static const QString PAGE_TITLE_EVENT_SETTINGS;
-    static const QString PAGE_TITLE_CREATE_COURSE;
-    static const QString PAGE_TITLE_CREATE_EVENT;
-
-    // Menu titles, the product site's pages, the two web domains.
-    static const QString MENU_FILE;
-    static const QString MENU_WINDOW;
-    static const QString MENU_HELP;
-    static const QString MENU_COURSES;
-    static const QString MENU_SESSION;
-    static const QString URL_WHATS_NEW;
-    static const QString URL_QUORIX_HELP;
-    static const QString URL_VISIT_QUORIX_DOTCOM;
-    static const QString URL_SEND_QUORIX_FEEDBACK;
-    static const QString URL_CONTAINS_QUORIX;
-    static const QString URL_CONTAINS_VELLED;
-
-    // The page's access token in its session storage: the read script yields
-    // the token or an empty text; the store script yields "ok" or the error.
-    static const QString JS_GET_ACCESS_TOKEN;
-    static QString jsSetAccessToken(const QString &token);
-
-    // Web application base addresses per server set: with the credentials
-    // the web engine presents, and without them; _DEPRECATED are the
-    // pre-account-revamp hosts.
-    static const QString VELL_WEB_SERVER_URL_QA;
-    static const QString VELL_WEB_SERVER_URL_DEV;
-    static const QString VELL_WEB_SERVER_URL_BETA;
-    static const QString VELL_WEB_SERVER_URL_PROD;
-    static const QString VELL_WEB_SERVER_URL_QA_DEPRECATED;
-    static const QString VELL_WEB_SERVER_URL_DEV_DEPRECATED;
-    static const QString VELL_WEB_SERVER_URL_BETA_DEPRECATED;
-    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_QA;
-    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_DEV;
-    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_BETA;
-    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_PROD;
-    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_QA_DEPRECATED;
-    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_DEV_DEPRECATED;
-    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_BETA_DEPRECATED;
-    // Base address of the selected server set, with user information.
-    static QString getCurrentWebUrl();
     QUrl getCurrentWebUrlWithoutUserInfo() const override;
     // getCurrentPusherKey / getCurrentPusherCluster: IMainWindow's selection.
 
-    // "Courses" or "Courses & Events", any letter case.
-    static bool isCoursesListPageTitle(const QString &title);
     // What an item of the page's address asks for; None for any other name.
-    enum class PageItem {
-        None,
-        ScreenHeight,
-        ScreenWidth,
-        ScreenTitle,
-        LoginToken,
-        RememberMe,
-        Frequency1,
-        Frequency2,
-        CheckFrequency,
-        CourseId,
-        OpenUrl,
-        JoinUrl,
-        SsoLogout
-    };
     static PageItem pageItemOf(const QString &name);
     // The address lies on the web application's own origin (scheme, host and
     // port of the configured web address, or of the start-address override):
@@ -448,14 +270,6 @@ public:
     static QString pageActionEffect(PageItem item, const QString &value);
     // Which reported addresses come from the web application's own document.
     BridgeAddressJudge m_addressJudge{[this](const QUrl &url) { return isWebApplicationAddress(url); }};
-    // The once-per-address items the last address brought or still carried,
-    // and the action items of an address a page sent the view to, refused
-    // while the web application's document carries them on.
-    QList<QPair<PageItem, QString>> m_pageActionsDone;
-    QList<QPair<PageItem, QString>> m_pageActionsRefused;
-    // Addresses refused (or carrying refused items) by the index of the
-    // history entry shown then: going back or forward to one refuses it again.
-    QMultiHash<int, QUrl> m_refusedHistoryEntries;
     // The view's scripts reach the clipboard without the instructor's copy
     // only while it shows the web application's documents: off as another
     // host's navigation starts, and again as the view shows each document.
@@ -508,27 +322,6 @@ public slots:
 
 private slots:
     void onUrlChanged(const QUrl &url);
-
-public:
-    // What the page last reported.
-    QUrl m_lastUrl;
-    QMap<QString, QUrl> m_urlByPageTitle;
-    QString m_lastPageTitle;
-    QString m_screenTitle;
-    int m_minimumScreenWidth = 0;
-    int m_minimumScreenHeight = 0;
-    QString m_frequency1;
-    QString m_frequency2;
-    int m_pageLoginTokenCount = 0;
-    // What has been written to the page since the last reset.
-    int m_usbBaseStatusChangeCount = 0;
-    bool m_baseIndicatorSent = false;
-    bool m_baseUrlSent = false;
-    bool m_displayInfoSent = false;
-    bool m_frequenciesChecked = false;
-    QString m_baseFirmwareVersion;
-    unsigned int m_scanStatus = 0;
-    int m_coursesDisplayedCount = 0;
 
 private:
     void loadBridgeUrl(clsFragmentPackedUrl &packed);
@@ -630,11 +423,6 @@ public:
     // The web application's launch route with the screen named by state.
     QUrl launchRouteUrl(const QString &loginToken, const QString &state) const;
 
-    // A quit this soon after the end of a class is postponed by
-    // QUIT_DELAY_AFTER_CLASS_END_MS; tests shorten the postponement.
-    static constexpr qint64 QUIT_GUARD_AFTER_CLASS_END_MS = 2999;
-    static constexpr int QUIT_DELAY_AFTER_CLASS_END_MS = 3000;
-    void setQuitDelayAfterClassEnd(int ms) { m_quitDelayAfterClassEndMs = ms; }
     // How a session's end leaves the event loop once the window is closed.
     void setSessionEndExit(std::function<void()> exit) { m_sessionEndExit = std::move(exit); }
 
@@ -676,17 +464,6 @@ protected:
 public:
     // Runs of handleCloseWindow in this process; the first saves the geometry.
     static qint32 g_closeWindowPasses;
-    // Created at the first manual check that finds nothing newer.
-    UpToDate *m_upToDateWindow = nullptr;
-    bool m_aboutToggled = false;
-    // The menus are in their out-of-class state.
-    bool m_courseMenuEnabled = false;
-    // The one-time clean-up has started.
-    bool m_closing = false;
-    // Coming move events to swallow (the page handling sets it).
-    int m_ignoreMoveEventCount = 0;
-    // Keeps the list of other applications' windows; not owned.
-    CaptureController *m_captureController = nullptr;
 
 private:
     void setMenuActionEnabled(int index, bool enabled);
@@ -696,7 +473,6 @@ private:
     void withPageAccessToken(const char *caller, void (MainWindow::*next)(QString));
     // Loads the launch route; returns the address as logged.
     QString loadLaunchRoute(const QString &loginToken, const QString &state, const char *logText);
-    int m_quitDelayAfterClassEndMs = QUIT_DELAY_AFTER_CLASS_END_MS;
     // The File menu's last entry, Quit with its key.
     void addQuitEntry(QMenu *file);
 
@@ -737,11 +513,6 @@ public:
                                 int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion);
     void handleQuestionRespondentChanged(int respondentCount, int questionType, AnswerBody answerBody,
                                          QMap<QString, int> answers, QMap<QString, int> answersSecond);
-
-    // Wait before the main window returns after an event ended (ms).
-    static constexpr int MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION = 3000;
-    // Tests shorten the wait.
-    void setEventEndShowDelay(int ms) { m_eventEndShowDelayMs = ms; }
 
 public slots:
     void handleShowReactionWindow();
@@ -789,38 +560,7 @@ public slots:
     void handleSystemWakeup();
 
 public:
-    timerDisplayDialog *m_timerDisplayDlg = nullptr;
-    MovingReactionDialog *m_reactionsWindow = nullptr;
-    bool m_reactionsVisibleBeforeCapture = false;
-    bool m_timerVisibleBeforeCapture = false;
-    // Class info of the latest course start; a new one at every start.
-    clsVellClassInfo *m_classInfo = nullptr;
-    QString m_courseId;
-    // The page's access token as read at course start; never logged.
-    QString m_startCourseAccessToken;
-    // Page tokens course starts have stored as the bearer: a web-login read
-    // issued before one of them answers too late to replace it.
-    quint64 m_pageTokensStored = 0;
-    // A page that has not stored its access token yet (its sign-in or refresh
-    // still on the way) is read again this often, for at most this long,
-    // before a course start or a class start goes on without a new one.
-    static constexpr int PAGE_ACCESS_TOKEN_WAIT_MS = 10000;
-    static constexpr int PAGE_ACCESS_TOKEN_POLL_MS = 250;
-    // A clicker uploader that asks for the token keeps no one waiting: the
-    // page's sign-in may take its time.
-    static constexpr int PAGE_ACCESS_TOKEN_QUIET_WAIT_MS = 60000;
-    void setPageAccessTokenWaitMs(int waitMs, int pollMs)
-    {
-        m_pageAccessTokenWaitMs = waitMs;
-        m_pageAccessTokenPollMs = pollMs;
-    }
     void renewWebLoginAccessToken(QObject *context, std::function<void()> done) override;
-    bool m_heldVotesQuitAnswered = false;       // quit chosen with clicker votes held
-    bool m_sessionEndWaitedForClassEnd = false; // a SIGTERM waited for the class end's requests
-    bool m_sessionEnding = false;               // a SIGTERM came
-    std::function<void()> m_sessionEndExit = [] { QCoreApplication::exit(0); };
-    // The course configuration or profile of the latest course start failed.
-    bool m_courseStartFailed = false;
 
 private:
     // Reads the visible page's access token until it has one or the wait
@@ -841,23 +581,6 @@ private:
     void storePageAccessToken(const QString &token);
     void adoptPageAccessToken(const QString &token);
     void setPageTokenWaitCursor(bool on);
-    int m_pageTokenWaitCursors = 0;
-    int m_pageAccessTokenWaitMs = PAGE_ACCESS_TOKEN_WAIT_MS;
-    int m_pageAccessTokenPollMs = PAGE_ACCESS_TOKEN_POLL_MS;
-    // Course starts so far: a page read for an earlier one answers too late.
-    quint64 m_courseStarts = 0;
-    int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;
-    // The event's survey is up while the cloud has not answered its end yet:
-    // an end the cloud refuses takes it down.
-    bool m_surveyAwaitsEventEnd = false;
-    // The survey an end the cloud refused took down, shown again once a
-    // retry of that end is taken.
-    bool m_surveyHeldForEventEnd = false;
-    struct EndedEventSurvey
-    {
-        QString courseId, meetingId, userId;
-    };
-    EndedEventSurvey m_endedEventSurvey;
 
     // ---- In-class set-up ----
     // A good page of the web application has loaded (start-up state of the
@@ -881,13 +604,6 @@ public:
     void initAppMenu();
     bool isWebPageLoaded() const;
 
-    // The application state machine; null until the in-class set-up has run
-    // with both toolbars present.
-    StateMachine *m_stateMachine = nullptr;
-    eventSurveyModal *m_eventSurveyModal = nullptr;
-    bool m_postUpdateInClassActivitiesInitDone = false;
-    bool m_initToolbarDone = false;
-
     // The window's ready runs the set-up after the window's first paint: the
     // set-up takes long enough that a window shown but not yet painted would
     // stand empty meanwhile. A course picked while it waits runs it at once;
@@ -896,17 +612,6 @@ public:
     // Runs a set-up that waits for the first paint, now; nothing otherwise.
     void runHeldInClassSetUp();
     bool isInClassSetUpHeld() const { return m_inClassSetUpHeld; }
-    static constexpr int IN_CLASS_SET_UP_PAINT_WAIT_MS = 2000;
-    void setInClassSetUpPaintWaitMs(int ms) { m_inClassSetUpPaintWaitMs = ms; }
-
-private:
-    // Owns what the in-class set-up creates (a child of the window, so it
-    // goes with it); defined in MainWindowInClass.cpp.
-    QObject *m_inClassObjects = nullptr;
-    bool m_inClassSetUpHeld = false;
-    int m_inClassSetUpPaintWaitMs = IN_CLASS_SET_UP_PAINT_WAIT_MS;
-    // Watches the window's first exposure while the set-up waits.
-    QObject *m_inClassSetUpPaintWatch = nullptr;
 
     // ---- A sign-in that ends while a class runs (MainWindowLogin.cpp)
 public:
@@ -915,18 +620,10 @@ public:
     // The instructor chose to sign in again from the toolbar's notice: the
     // window shows its page until the page hands the new sign-in.
     void showForSignInDuringClass();
-    // The owner look-up of a sign-in during the class is asked again while
-    // the cloud gives no answer, after a wait that doubles from the first up
-    // to the longest.
-    static constexpr int CLASS_SIGN_IN_CHECK_RETRY_MS = 1000;
-    static constexpr int CLASS_SIGN_IN_CHECK_RETRY_MAX_MS = 8000;
+    // The owner look-up's waits between tries, first and longest.
     void setClassSignInCheckRetryMs(int firstMs, int longestMs);
     // The owner look-up's own bound for one answer.
     void setClassSignInCheckTimeoutMs(int ms);
-    // A class token the cloud refused is asked about again after a wait that
-    // doubles from the first up to the longest, while the refusal stands.
-    static constexpr int REFUSED_CLASS_TOKEN_RECHECK_MS = 2000;
-    static constexpr int REFUSED_CLASS_TOKEN_RECHECK_MAX_MS = 30000;
     // The cloud refused the class's token, as the class told its instructor.
     void watchRefusedClassToken(const QString &token);
     // A request refused for its token (401), by its name: the running
@@ -972,9 +669,6 @@ private:
     void askAgainAboutRefusedClassToken(quint64 watch, const QString &token, int tries);
     bool refusedClassTokenWatched(quint64 watch, const QString &token);
     void takeClassTokenAgain(const QString &token);
-    quint64 m_refusedClassTokenWatches = 0;
-    QString m_watchedRefusedClassToken;
-    clsAccessTokenOwnerLookup *m_refusedClassTokenLookup = nullptr;
     // The class told its instructor that the cloud refused the token it runs with.
     bool classSignInEnded();
     void tellEndTheRunningClassFirst();
@@ -984,27 +678,7 @@ private:
     // The page holds the token the cloud refused: loaded again it meets the
     // refusal itself and offers its sign-in.
     void reloadPageForSignIn();
-    QPointer<dlgErrorRetryOnTop> m_signInEndedNotice;
-    std::function<void()> m_classEndAwaitsSignIn;
     clsAccessTokenOwnerLookup *tokenOwnerLookup();
-    // The page signed out during the class; the sign-out waits for its end.
-    bool m_signOutHeldForClass = false;
-    bool m_shownForSignInDuringClass = false;
-    // The login token of the sign-in being checked, and the checks so far:
-    // only the latest sign-in's answer decides.
-    QString m_pendingClassLoginToken;
-    quint64 m_classSignInChecks = 0;
-    // Access tokens of other instructors the page held during this class:
-    // every read of the page takes them for none until the class ends.
-    QSet<QString> m_otherInstructorPageTokens;
-    clsAccessTokenOwnerLookup *m_tokenOwnerLookup = nullptr;
-    QPointer<dlgErrorRetryOnTop> m_classSignInNotice;
-    int m_classSignInCheckRetryMs = CLASS_SIGN_IN_CHECK_RETRY_MS;
-    int m_classSignInCheckRetryMaxMs = CLASS_SIGN_IN_CHECK_RETRY_MAX_MS;
-    int m_classSignInCheckTimeoutMs = 0; // 0: the look-up's own
-    // The course handed to a toolbar, until the toolbar closes it.
-    QString m_courseOfRunningClass;
-    QPointer<dlgErrorRetryOnTop> m_endClassFirstNotice;
     // ---- end of the sign-in block
 
 signals:

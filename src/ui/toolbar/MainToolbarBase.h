@@ -20,7 +20,9 @@
 
 #include "api/AnswerEventTally.h"
 #include "api/clsQuestionTypes.h"
+#include "ui/toolbar/MainToolbarBaseHooks.h"
 #include "ui/toolbar/MainToolbarBaseOptions.h"
+#include "ui/toolbar/MainToolbarBaseTexts.h"
 #include "ui/toolbar/MainToolbarEventQueues.h"
 #include "ui/toolbar/ToolbarCaptureSequence.h"
 #include "ui/toolbar/ToolbarDisplayModes.h"
@@ -54,8 +56,10 @@ class ToolbarRetryCommands;
 // settings menus' keys, opening and focus, the focus frame, the windows
 // hidden around a dialog or a capture); on that MainToolbarEventQueues (the
 // inbound queues, their listeners and the counters the vote collection
-// reads). What the toolbars hand the base is in MainToolbarBaseOptions.h;
-// the state only the base's files read is in MainToolbarBasePrivate.h.
+// reads). What the toolbars hand the base is in MainToolbarBaseOptions.h,
+// the hooks they give it with defaults of their own in
+// MainToolbarBaseHooks.h; the state only the base's files read is in
+// MainToolbarBasePrivate.h.
 // The declarations here come by area, each with the files that implement it:
 // - Shell: texts, set-up, connections, keys, closing and the quiz results
 //   window's set-up (MainToolbarBaseShell.cpp); window shape, paint and mask
@@ -84,7 +88,7 @@ class ToolbarRetryCommands;
 // GUI thread only, except where a member says otherwise (the session
 // messages and live-channel events, which the listeners and the live channel
 // call on their own threads).
-class MainToolbarBase : public MainToolbarEventQueues
+class MainToolbarBase : public MainToolbarEventQueues, public MainToolbarBaseTexts, public MainToolbarBaseHooks
 {
     Q_OBJECT
 
@@ -96,28 +100,8 @@ public:
     // What both toolbars share, moved here from the class toolbar so that the
     // event toolbar runs the same code with its own constants; grouped by the
     // areas the opening paragraph lists with their files.
-private:
-    // BaseShell: members of this group
+    // ==== Shell
 public:
-    static constexpr int RESULTS_WINDOW_DEFAULT_HEIGHT = 375;
-    static constexpr int RESULTS_WINDOW_DEFAULT_WIDTH = 472;
-    static constexpr int APP_SCREENSHOT_MIN_WIDTH = 750;
-    // The texts and label formats both toolbars share.
-    // Poll headers (%1 in pixels) and count values (%1 in points).
-    static const QString POLLING_LABEL_HEADER_STYLE_FORMAT;
-    static const QString POLLING_LABEL_STYLE_FORMAT;
-    static const QString TT_OPEN_RESULTS;
-    static const QString TT_CLOSE_RESULTS;
-    static const QString TT_OPEN_ROSTER;
-    static const QString TT_CLOSE_ROSTER;
-    static const QString TT_OPEN_STUDENT_LIST;
-    static const QString TT_CLOSE_STUDENT_LIST;
-    static const QString TT_LOCATION_ON;
-    static const QString TT_LOCATION_OFF;
-    static const QString InstructorRemoteJsonKey;
-    static const QString EnableKeyboardShortcutsJsonKey;
-    static const QString WELCOME_MSG_QUIZZING;
-
     QSize sizeHint() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -182,18 +166,6 @@ protected:
     // The destructors' shared steps: what the shell created.
     void releaseCaptureObjects();
 
-    // The toolbar's own part of the shell.
-    using ThemedMainButton = ToolbarThemedMainButton;
-    virtual QList<ThemedMainButton> themedMainButtons() { return {}; }
-    virtual ToolbarWindowShape::AttendanceStrip attendanceStrip() { return {}; }
-    // Closing while shown for a class asks first; runClosePrompt false:
-    // the window stays.
-    virtual bool closeNeedsPrompt() { return false; }
-    virtual bool runClosePrompt() { return true; }
-    // Extra wiring of the results window, and what follows init.
-    virtual void connectResultsWindowExtras(clsResultsWindow *) {}
-    virtual void finishInit() {}
-
     // The shape of the window for the size: mask (outside accessibility
     // mode), outline, lower window, trailing buttons and target controls.
     void applyWindowShape(QSize size, bool accessibleResize);
@@ -241,9 +213,7 @@ private:
     // and the start-poll button read them) and in the capture source.
     void pushCaptureChoice();
     void pullCaptureChoice();
-    // BaseShell: end
-private:
-    // BaseButtons: members of this group
+    // ==== Buttons
 public slots:
     void handleRespondentCountReset(int questionType) override;
     void handleRespondentCountChanged(int respondentCount, int questionType, AnswerBody answerBody,
@@ -269,26 +239,9 @@ public:
     void adjustCountdownRemaining(int seconds) override;
     void getLabelStyleSheetForTheme(clsVellTheme *theme, QString &valueStyle, QString &headerStyle) override;
 
-    using ButtonsTextRow = ToolbarTextRow;
-    using ButtonsTextTable = ToolbarTextTable;
-    using ButtonsMainAccessibilityTexts = ToolbarMainAccessibilityTexts;
-
 protected:
-    // Each toolbar's own text tables and main buttons; none by default.
-    virtual ButtonsTextTable accessibleNameTable() const { return {nullptr, 0}; }
+    // Each toolbar's own accessibility texts of its main buttons.
     virtual ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const;
-    // Labels standing in the main row, which leave and come back with its buttons.
-    virtual QList<QLabel *> mainRowLabels() const { return {}; }
-
-    using ButtonsConfig = ToolbarButtonsConfig;
-    virtual ButtonsConfig buttonsConfig() const { return ButtonsConfig(); }
-    // An action only this toolbar has ("groups", "join", "bluetooth"...);
-    // false when the key is not one of them.
-    virtual bool buttonsOwnAction(const QString &) { return false; }
-    virtual void updateQuestionTypeComboAccessibility(const QString &) {}
-    // The seconds a count-up continues from when the menu switches a
-    // countdown off.
-    virtual int countUpStartSeconds(const clsVellCountdownWidget *) const { return 0; }
 
     static QString lookupAccessibleName(ButtonsTextTable table, const QString &section, const QString &name);
     static QString getQuestionTypeDisplayName(const QString &key);
@@ -339,10 +292,7 @@ protected:
 
     clsVellCountdownWidget *m_quizCountdownWidget = nullptr;
     PreAuthoredQuizSelection *m_preAuthoredQuizSelection = nullptr;
-private:
-    // BaseButtons: end
-private:
-    // BaseLayout: members of this group
+    // ==== Layout
 public:
     void reInitializeUIs() override;
     void handleShowResultsWindow(bool showResults, int enableResults, bool isQuizzing) override;
@@ -367,21 +317,6 @@ public:
     void enterToolbarDisplayMode(IMainToolbarWindow::MODE_t mode, bool force) override;
 
 protected:
-    using LayoutConfig = ToolbarLayoutConfig;
-
-    // ---- Hooks each toolbar gives the shared layout (a bare base has no
-    // main buttons, tab order or target controls)
-    virtual LayoutConfig layoutConfig() const { return LayoutConfig(); }
-    // Theme image key of a main button's enabled or disabled image.
-    virtual QString layoutMainButtonImage(int, bool) const { return QString(); }
-    // The target-grading label and buttons, shown with the TARGET group.
-    virtual QList<QWidget *> layoutTargetWidgets() { return {}; }
-    // A mode's own work once the shared part of entering it is done.
-    virtual void layoutModeEntered(IMainToolbarWindow::MODE_t) {}
-    virtual bool layoutHasBluetoothButton() { return false; }
-    // Adds or removes the Bluetooth requirement button of a toolbar that has one.
-    virtual void layoutSetBluetoothButton(bool) {}
-    virtual void layoutQuestionTypeChosen(const QString &) {}
     // The quiz results windows whose bar charts take the keyboard.
     virtual void layoutQuizResultsFocusPolicy();
 
@@ -440,9 +375,7 @@ protected:
     QList<QLabel *> m_groupsQuestionLabels;
     QList<QLabel *> m_attendanceLabels;
     QList<QLabel *> m_quizzingLabels;
-    // BaseLayout: end
-private:
-    // BaseClassStart: members of this group
+    // ==== ClassStart
     // Class start, the start/resume decision, course session wiring, the
     // retry and fatal-error dialogs: one algorithm for both toolbars, with
     // each toolbar's own steps behind the hooks below.
@@ -487,46 +420,23 @@ protected slots:
     void emit_onGroupsStatusChangedToActive() override;
     void handleSessionStartStop(int sessionStarting) override;
 protected:
-    // Each toolbar's own steps of the shared class start.
+    // Each toolbar's own steps of the shared class start whose defaults use
+    // the toolbar; the others are in MainToolbarBaseHooks.h.
     // Runs onResult(true) when the class may begin; the default lets it at once.
     virtual void gateClassStart(std::function<void(bool)> onResult);
-    // Toolbar state a new class start clears.
-    virtual void resetForClassStart() {}
-    // A new course id (or none): what this toolbar knew of the course's results goes.
-    virtual void forgetCourseResults() {}
-    // The poll settings menu and labels of a new course.
-    virtual void resetPollSettingsForNewCourse() {}
-    // Course settings only this toolbar keeps; runs before the attendance
-    // buttons are chosen.
-    virtual void adoptOwnCourseSettings(clsVellCourseSettings const &) {}
     // The prompt that asks whether to resume the open class.
     virtual clsResumePrompt *resumePrompt();
-    virtual void noteClassStartCancelled() {}
     // A decision value outside the known four.
     virtual void showAfterUnexpectedDecision();
-    // Whether the course session announces the class session as started as
-    // soon as its socket connects.
-    virtual bool courseSessionAnnouncesStart() const { return false; }
-    // Connections of the course session only this toolbar makes.
-    virtual void wireOwnCourseSession(clsVellCourseSession *, bool) {}
-    // The question counters go with a let-go session; m_courseSessionMutex is held.
-    virtual void resetQuestionCountersLocked() {}
     // The main button whose animation stops when the class ends during a
     // running poll (polling) or quiz; null stops none, and for a quiz also
     // leaves the quiz running into the end request.
     virtual clsMainToolbarSvgButton *activityMainButton(bool polling);
-    virtual bool stopsQuizOnClassEnd() const { return true; }
-    // The class session's socket stopped or (again) started; called without
-    // m_sessionStartStopMutex, as they may show a dialog.
-    virtual void classSessionStopping() {}
-    virtual void classSessionStarted() {}
     // After a socket stop: the re-open when errors were counted.
     void scheduleSocketReopen();
     // The class ended: its socket's errors, and re-opens already scheduled,
     // open it no more.
     void forgetSocketErrors();
-    // This toolbar's own state and windows once its class has ended.
-    virtual void finishOwnClassEnd() {}
 
     // The end of a class on this side: a running question is stopped, the
     // class session let go (and, with sendEndRequest, the meeting ended in
@@ -573,9 +483,7 @@ private:
     void raiseToFront(bool plainShow, bool &focusFrameInitialized);
     // Both halves of the class session wiring, made or removed.
     void wireCourseSession(clsVellCourseSession *session, bool connecting, bool firstHalf);
-    // BaseClassStart: end
-private:
-    // BasePolling: members of this group
+    // ==== Polling
     // Polls from both toolbars: begin, capture continuation, start and stop
     // confirmations, stop by type or by the remote, the confidence grace
     // period after a stop, the results keys and the main buttons a poll
@@ -634,13 +542,6 @@ protected slots:
     void handleConfidenceCountdownTimedout() override;
     void handleGroupsModalClosed(bool isGroupsReadyHintFromModal) override;
 protected:
-    // The main buttons of polls, quizzes and groups; null where a toolbar
-    // has no such button (the event toolbar has no quiz or groups button).
-    virtual clsMainToolbarSvgButton *pollingMainPollingButton() const { return nullptr; }
-    virtual clsMainToolbarSvgButton *pollingMainQuizButton() const { return nullptr; }
-    virtual clsMainToolbarSvgButton *pollingMainGroupsButton() const { return nullptr; }
-    // Whether the settings menu's anonymous choice applies to a poll.
-    virtual bool pollingAllowsAnonymous() const { return false; }
     // Tells assistive technology of an action button's new state.
     virtual void pollingAnnounceButtonState(const QString &key, const QString &state);
     // Shows the toolbar when a quiz was set up.
@@ -664,8 +565,6 @@ protected:
     // What both quiz starts share: the stop button held, the toolbar's own
     // preparation, the quiz-open display mode, then its own follow-up.
     void pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed);
-    virtual void pollingQuizDisplayOpening(bool isSessionResumed) { Q_UNUSED(isSessionResumed); }
-    virtual void pollingQuizDisplayOpened() {}
     void pollingShowWithFocus();
     // Clears the per-quiz bookkeeping and shows "0" submissions.
     void pollingClearQuizMaps();
@@ -700,10 +599,7 @@ protected:
     QString m_confidencePendingQuestionId;
     QString m_pollImageId;
     bool m_pollResultsAvailable = false;
-private:
-    // BasePolling: end
-private:
-    // BaseQuizzing: members of this group
+    // ==== Quizzing
 signals:
     // The course session fetches the question's votes again.
     void on_votesUpdateNeeded(QString questionId);
@@ -759,12 +655,6 @@ protected slots:
     void handleEnableStopQuizButton() override;
 
 protected:
-    // The caption of the question being target-graded, on the toolbar's
-    // target-grading row.
-    virtual void showTargetGradingCaption(const QString &caption) { Q_UNUSED(caption) }
-    // Whether a quiz question record built from a question list also queues
-    // an empty image for the quiz worker.
-    virtual bool queuesQuizQuestionPlaceholders() const { return true; }
     // The number of questions a quiz question start announces.
     virtual int quizNumberOfQuestionsForStart(bool isSessionResumed);
     // Begins the next quiz question: capture, countdown and the start signal
@@ -797,9 +687,7 @@ protected:
 
     // State the poll, capture and class-start code share with the quizzes.
     bool m_quizStartConfirmed = false;
-    // BaseQuizzing: end
-private:
-    // BaseLiveEvents: members of this group
+    // ==== LiveEvents
 public:
     // ---- Session messages (the binary listener's thread or the GUI thread)
     void processWebSocketBinaryMessage(QByteArray frame) override;
@@ -843,12 +731,6 @@ protected slots:
 
 protected:
     // What differs between the toolbars' live-event handling.
-    // Whether cloud answers take the short-answer grading step that clicker
-    // votes of a remote-only course always take.
-    virtual bool liveEventsGradesCloudShortAnswers() const = 0;
-    // Whether the question types include the formula type while its feature
-    // flag is on.
-    virtual bool liveEventsOffersStemType() const { return false; }
     // The count labels the end of a class sets back to 0.
     virtual QList<QLabel *> liveEventsAttendanceCountLabels() const;
 
@@ -894,10 +776,7 @@ protected slots:
 public:
     // The live channel's notice while it shows, else null.
     QDialog *liveChannelNotice() const;
-private:
-    // BaseLiveEvents: end
-private:
-    // BaseResume: members of this group
+    // ==== Resume
 public slots:
     void handleAllQuestoinImagesDownloadedForResumedSession() override;
     void handleScreenRemoved(QScreen *screen) override;
@@ -961,9 +840,6 @@ protected:
     // Whether the connection coming back refetches the running quiz's
     // questions.
     virtual bool isQuizRunningForReconnect() const { return m_isQuizzing; }
-    // Sets the remembered results, quiz results and roster window sizes back
-    // to the toolbar's defaults.
-    virtual void restoreLowerWindowDefaultSizes() {}
     // A running poll this toolbar did not begin (a resumed class's last
     // question, or one started elsewhere) becomes the toolbar's running
     // poll: `adopt` tells the class session, whose confirmation comes back
@@ -993,7 +869,6 @@ protected:
 
     // Whether the running quiz was started by a push event.
     bool m_quizStartedFromPushEvent = false;
-    // BaseResume: end
 
 private:
     // The state only the base's own files read (MainToolbarBasePrivate.h);

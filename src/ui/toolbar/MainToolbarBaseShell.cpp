@@ -87,21 +87,21 @@ MainToolbarBase::MainToolbarBase(ActionList *actionList, Controller *controller,
     });
 }
 
-const QString MainToolbarBase::POLLING_LABEL_HEADER_STYLE_FORMAT =
+const QString MainToolbarBaseTexts::POLLING_LABEL_HEADER_STYLE_FORMAT =
     QStringLiteral("<span style='font-family:\"Open Sans\"; font-size:%1px;'>%2</span>");
-const QString MainToolbarBase::POLLING_LABEL_STYLE_FORMAT =
+const QString MainToolbarBaseTexts::POLLING_LABEL_STYLE_FORMAT =
     QStringLiteral("<span style='font-family:\"Open Sans\"; font-weight: 500; font-size:%1pt;'>%2</span>");
-const QString MainToolbarBase::TT_OPEN_RESULTS = QStringLiteral("Open Results Panel");
-const QString MainToolbarBase::TT_CLOSE_RESULTS = QStringLiteral("Close Results Panel");
-const QString MainToolbarBase::TT_OPEN_ROSTER = QStringLiteral("Open Roster");
-const QString MainToolbarBase::TT_CLOSE_ROSTER = QStringLiteral("Close Roster");
-const QString MainToolbarBase::TT_OPEN_STUDENT_LIST = QStringLiteral("Open Student List");
-const QString MainToolbarBase::TT_CLOSE_STUDENT_LIST = QStringLiteral("Close Student List");
-const QString MainToolbarBase::TT_LOCATION_ON = QStringLiteral("Turn off location requirement");
-const QString MainToolbarBase::TT_LOCATION_OFF = QStringLiteral("Turn on location requirement");
-const QString MainToolbarBase::InstructorRemoteJsonKey = QStringLiteral("instructorRemote");
-const QString MainToolbarBase::EnableKeyboardShortcutsJsonKey = QStringLiteral("enableKeyboardShortcuts");
-const QString MainToolbarBase::WELCOME_MSG_QUIZZING = QStringLiteral("QUIZZING");
+const QString MainToolbarBaseTexts::TT_OPEN_RESULTS = QStringLiteral("Open Results Panel");
+const QString MainToolbarBaseTexts::TT_CLOSE_RESULTS = QStringLiteral("Close Results Panel");
+const QString MainToolbarBaseTexts::TT_OPEN_ROSTER = QStringLiteral("Open Roster");
+const QString MainToolbarBaseTexts::TT_CLOSE_ROSTER = QStringLiteral("Close Roster");
+const QString MainToolbarBaseTexts::TT_OPEN_STUDENT_LIST = QStringLiteral("Open Student List");
+const QString MainToolbarBaseTexts::TT_CLOSE_STUDENT_LIST = QStringLiteral("Close Student List");
+const QString MainToolbarBaseTexts::TT_LOCATION_ON = QStringLiteral("Turn off location requirement");
+const QString MainToolbarBaseTexts::TT_LOCATION_OFF = QStringLiteral("Turn on location requirement");
+const QString MainToolbarBaseTexts::InstructorRemoteJsonKey = QStringLiteral("instructorRemote");
+const QString MainToolbarBaseTexts::EnableKeyboardShortcutsJsonKey = QStringLiteral("enableKeyboardShortcuts");
+const QString MainToolbarBaseTexts::WELCOME_MSG_QUIZZING = QStringLiteral("QUIZZING");
 
 void MainToolbarBase::setShellOptions(const ShellOptions &options)
 {

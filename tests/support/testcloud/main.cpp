@@ -171,10 +171,16 @@ void addControlRoutes(testcloud::TestCloud &cloud)
         if (method.empty() || path.empty() || !parseCount(decodedQueryItem(request, "status").c_str(), 599, status)
             || status < 400)
             return testcloud::TestCloudReply::error(400, "method, path and a status of 400 to 599 are wanted");
+        // after_ms: a slow answer, the status only after that wait.
+        long afterMs = 0;
+        const std::string after = decodedQueryItem(request, "after_ms");
+        if (!after.empty() && !parseCount(after.c_str(), 600000, afterMs))
+            return testcloud::TestCloudReply::error(400, "after_ms is a wait of up to 600000 ms");
         cloud.queueFault(method, path,
-                         testcloud::TestCloudFault::withStatus(int(status), R"({"error":{"code":"SCRIPTED"}})"));
-        std::fprintf(stderr, "quorix-testcloud: the next %s %s is answered %ld\n", method.c_str(), path.c_str(),
-                     status);
+                         testcloud::TestCloudFault::withStatus(int(status), R"({"error":{"code":"SCRIPTED"}})")
+                             .after(std::chrono::milliseconds(afterMs)));
+        std::fprintf(stderr, "quorix-testcloud: the next %s %s is answered %ld after %ld ms\n", method.c_str(),
+                     path.c_str(), status, afterMs);
         return testcloud::TestCloudReply::json(200, "{}");
     });
 }

@@ -227,7 +227,10 @@ TEST_F(E2e, APollsCreationRefusedForItsTokenTellsTheSignInNoticeAndTheNextStartP
         ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
         ASSERT_TRUE(
             waitFor("the creation's refusal", [&] { return app->logSinceStart().count(refused) > refusedBefore; }));
-        EXPECT_TRUE(waitForWindow(kSignedOutTitle)) << "the refused creation was not told as an ended sign-in";
+        // The notice may already be gone again once the cloud takes the token back, so its showing is read
+        // from the log, not from the screen.
+        EXPECT_TRUE(waitForLogAfter(refused, QStringLiteral("telling the instructor: ")))
+            << "the refused creation was not told as an ended sign-in";
         screenshot("02-refused");
         EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Create question failed$")).isEmpty())
             << "told as a failure to try again";

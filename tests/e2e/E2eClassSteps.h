@@ -294,8 +294,9 @@ protected:
         auto posts = requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST);
         EXPECT_GT(posts.size(), postsBefore);
         posts.erase(posts.begin(), posts.begin() + std::ptrdiff_t(std::min(postsBefore, posts.size())));
-        if (!posts.empty())
+        if (!posts.empty()) {
             EXPECT_EQ(e2ePostedRemotes(posts.front(), questionId), cast);
+        }
         waitForCount(toolbar, 5 + int(clickers));
         screenshot("03-count-13");
         EXPECT_EQ(e2eDroppedVoteWarnings(app->logSinceStart()), 0) << "a vote was dropped";

@@ -513,6 +513,7 @@ void VoteHandler::adoptJournal()
         return;
     m_journal = std::make_unique<VoteHandlerJournal>(
         m_journalFolder, VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
+    m_journal->setFirstRefusalDelay(m_retryDelayFirstMs);
     std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : m_classSession);
     if (adopted.empty())
         return;

@@ -122,6 +122,7 @@ void VoteHandler::passOnClasses()
         }
         VoteHandlerJournal file(m_journalFolder,
                                 VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
+        file.setFirstRefusalDelay(m_retryDelayFirstMs);
         if (!file.write(batches)) {
             // Kept and sent here once the file can be written; the owner
             // waits for them meanwhile.

@@ -165,7 +165,7 @@ bool journalReadEvent(const QJsonObject &object, VoteHandlerQueueNode &node)
 }
 
 // A batch's labels: what it goes with, apart from its votes.
-QJsonObject journalBatchLabels(const VoteHandlerHeldEvents &batch)
+QJsonObject journalBatchLabels(const VoteHandlerHeldEvents &batch, int firstRefusalDelayMs)
 {
     QJsonObject object{{"context", journalContext(batch.context)}, {"remoteEvents", batch.remoteEvents}};
     // Only batches the cloud refused whole carry it; files without it read
@@ -174,10 +174,22 @@ QJsonObject journalBatchLabels(const VoteHandlerHeldEvents &batch)
         object.insert("refusedSinceMs", double(batch.refusedSinceMs));
     if (batch.refusedAlone)
         object.insert("refusedAlone", true);
-    // The back-off its refusals reached: the next run goes on from it.
-    if (batch.refusalDelayMs > 0)
+    // The back-off its refusals reached, past the first delay, which every
+    // refused batch has reached (journalRefusedAtFirstDelay): the next run
+    // goes on from it.
+    if (batch.refusalDelayMs > firstRefusalDelayMs)
         object.insert("refusalDelayMs", batch.refusalDelayMs);
     return object;
+}
+
+// A refused batch read without its delay (at the first step, or written by
+// a version that kept none) is at the first step of its back-off.
+void journalRefusedAtFirstDelay(std::list<VoteHandlerHeldEvents> &held, int firstRefusalDelayMs)
+{
+    for (VoteHandlerHeldEvents &batch : held) {
+        if ((batch.refusedAlone || batch.refusedSinceMs != 0) && batch.refusalDelayMs == 0)
+            batch.refusalDelayMs = firstRefusalDelayMs;
+    }
 }
 
 // Keys a reader does not know are left unread, here and in a batch's labels:
@@ -384,7 +396,7 @@ bool VoteHandlerJournal::writeWhole(const std::list<VoteHandlerHeldEvents> &held
     // Written beside the old file and renamed over it: a crash or a full
     // disk mid-write leaves the previous state, never a cut-off file.
     QSaveFile file(m_path);
-    const QByteArray bytes = encode(m_addresses, held) + '\n';
+    const QByteArray bytes = encode(m_addresses, held, m_firstRefusalDelayMs) + '\n';
     const auto done = [&](bool ok) {
         if (!ok)
             m_writeError = journalErrorText(errno, file.errorString());
@@ -432,7 +444,7 @@ VoteHandlerJournal::Change VoteHandlerJournal::changes(const std::list<VoteHandl
     for (const VoteHandlerHeldEvents &batch : held) {
         if (!journalHoldsAny(batch))
             continue;
-        const QJsonObject labels = journalBatchLabels(batch);
+        const QJsonObject labels = journalBatchLabels(batch, m_firstRefusalDelayMs);
         const QByteArray labelBytes = QJsonDocument(labels).toJson(QJsonDocument::Compact);
         liveBytes += labelBytes.size() + kJournalBatchBytes;
         const auto known = m_batchLabels.find(batch.journalId);
@@ -538,7 +550,8 @@ void VoteHandlerJournal::rememberWritten(const std::list<VoteHandlerHeldEvents> 
     for (const VoteHandlerHeldEvents &batch : held) {
         if (!journalHoldsAny(batch))
             continue;
-        m_batchLabels[batch.journalId] = QJsonDocument(journalBatchLabels(batch)).toJson(QJsonDocument::Compact);
+        m_batchLabels[batch.journalId] =
+            QJsonDocument(journalBatchLabels(batch, m_firstRefusalDelayMs)).toJson(QJsonDocument::Compact);
         for (const VoteHandlerQueueNode &node : batch.events) {
             if (journalKeeps(node))
                 m_voteBatch.emplace(node.journalSeq, batch.journalId);
@@ -632,6 +645,7 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
             continue;
         }
         m_claimed << claim;
+        journalRefusedAtFirstDelay(held, m_firstRefusalDelayMs);
         // Named afresh in this uploader's own file.
         for (VoteHandlerHeldEvents &batch : held) {
             batch.journalId = 0;
@@ -650,7 +664,7 @@ QString VoteHandlerJournal::setAside(const VoteHandlerHeldEvents &held)
         return QString();
     const QString name = kJournalRefusedPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + kJournalSuffix;
     QSaveFile file(m_folder + QLatin1Char('/') + name);
-    const QByteArray bytes = encode(m_addresses, {held});
+    const QByteArray bytes = encode(m_addresses, {held}, m_firstRefusalDelayMs);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kJournalFileMode) || file.write(bytes) != bytes.size()
         || !file.commit()) {
         qCWarning(qxCategory).noquote() << "VoteHandler: refused clicker votes not set aside:" << file.errorString();
@@ -671,7 +685,8 @@ bool VoteHandlerJournal::anyWaiting(const QString &folder)
     return false;
 }
 
-QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held)
+QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held,
+                                      int firstRefusalDelayMs)
 {
     QJsonArray batches;
     for (const VoteHandlerHeldEvents &batch : held) {
@@ -682,7 +697,7 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
         }
         if (events.isEmpty())
             continue;
-        QJsonObject object = journalBatchLabels(batch);
+        QJsonObject object = journalBatchLabels(batch, firstRefusalDelayMs);
         object.insert("events", events);
         if (batch.journalId != 0)
             object.insert("id", double(batch.journalId));

@@ -90,6 +90,9 @@ public:
     // before, and the next write brings it in line.
     bool write(const std::list<VoteHandlerHeldEvents> &held);
 
+    // The first delay of its uploader's back-off of refused votes.
+    void setFirstRefusalDelay(int delayMs) { m_firstRefusalDelayMs = delayMs; }
+
     // Bytes this journal has written to its own file.
     qint64 bytesWritten() const { return m_bytesWritten; }
 
@@ -109,7 +112,11 @@ public:
 
     // The file's form; false when `bytes` is not one. `skippedLines`, when
     // given, counts the lines before the last that could not be read.
-    static QByteArray encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held);
+    // A refused batch's delay is written only past `firstRefusalDelayMs`,
+    // the first of its uploader's back-off; adopt() reads a refused batch
+    // without one as at that delay.
+    static QByteArray encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held,
+                             int firstRefusalDelayMs = VoteHandler::RETRY_DELAY_FIRST_MS);
     static bool decode(const QByteArray &bytes, Addresses &addresses, std::list<VoteHandlerHeldEvents> &held,
                        int *skippedLines = nullptr);
 
@@ -169,4 +176,5 @@ private:
     qint64 m_wholeFailedAt = 0;        // file bytes when a whole write for its size found no room
     std::vector<quint64> m_newBatches; // of the last line, named again in the next
     qint64 m_bytesWritten = 0;         // in all
+    int m_firstRefusalDelayMs = VoteHandler::RETRY_DELAY_FIRST_MS;
 };

@@ -629,8 +629,18 @@ void VoteHandler::sendHeld()
                 held.notBefore = Clock::time_point{};
         }
     }
-    const Clock::time_point keptUntil = m_stopSeenAt + std::chrono::milliseconds(m_refusedKeptAfterStopMs);
-    const bool pastItsClass = stopped && !lastRound && Clock::now() >= keptUntil;
+    // Until when a refused batch is still tried after its class ended; unset
+    // while its class has not (or runs again).
+    const auto keptUntil = [&](const VoteHandlerHeldEvents &batch) {
+        const Clock::time_point ended = stopped ? classEndSeen(batch) : Clock::time_point{};
+        return ended == Clock::time_point{} ? ended : ended + std::chrono::milliseconds(m_refusedKeptAfterStopMs);
+    };
+    const auto pastItsClass = [&](const VoteHandlerHeldEvents &batch) {
+        if (lastRound || !(batch.refusedAlone || batch.refusedSinceMs != 0))
+            return false;
+        const Clock::time_point until = keptUntil(batch);
+        return until != Clock::time_point{} && Clock::now() >= until;
+    };
     // Whether the round goes on after `outcome`.
     const auto goesOn = [&](UploadOutcome outcome) {
         if (outcome == UploadOutcome::NotOurToken) {
@@ -666,7 +676,7 @@ void VoteHandler::sendHeld()
     Clock::time_point attendanceWait{};
     auto held = m_held.begin();
     while (held != m_held.end()) {
-        if (pastItsClass && (held->refusedAlone || held->refusedSinceMs != 0)) {
+        if (pastItsClass(*held)) {
             setAsideRefused(*held);
             held = m_held.erase(held);
             recountHeld();
@@ -747,8 +757,9 @@ void VoteHandler::sendHeld()
     for (const VoteHandlerHeldEvents &batch : m_held) {
         if (batch.notBefore != Clock::time_point{})
             m_nextTry = std::min(m_nextTry, batch.notBefore);
-        if (stopped && (batch.refusedAlone || batch.refusedSinceMs != 0))
-            m_nextTry = std::min(m_nextTry, keptUntil);
+        const Clock::time_point until = keptUntil(batch);
+        if (until != Clock::time_point{} && (batch.refusedAlone || batch.refusedSinceMs != 0))
+            m_nextTry = std::min(m_nextTry, until);
     }
     if (attendanceWait != Clock::time_point{}) {
         m_awaitingAttendance = true;

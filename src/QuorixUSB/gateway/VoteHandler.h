@@ -290,6 +290,12 @@ public:
     void queueStationEvent(const QuorixEventData &event, quint16 questionType);
     // Events queued after the uploader had ended, in all uploaders.
     static int lostAfterEndInAllUploaders();
+    // Class session `classSession` ended for good (its end was taken, or it
+    // was not resumed): the votes of it that uploaders holding what earlier
+    // runs left still find refused are set aside REFUSED_KEPT_AFTER_STOP_MS
+    // from now. Until then they are held, and go to the class's uploader
+    // when it runs again. Any thread.
+    static void classEndedForGood(const QByteArray &classSession);
     // Wakes the thread so that it posts what is queued at once.
     void wakeQueue();
     int queuedCount() const;
@@ -493,6 +499,11 @@ private:
     std::vector<QByteArray> classKeys(const VoteHandlerHeldEvents &held) const;
     // Application's thread, before the thread starts.
     void ownClass();
+    // When the after-class rule began for `held`: for a class's uploader, the
+    // first round after its stop; for one that took up what earlier runs left
+    // (no class of its own), the moment its class ended for good. Unset while
+    // it has not.
+    Clock::time_point classEndSeen(const VoteHandlerHeldEvents &held) const;
     // Between rounds: hands the batches of classes another owns to it, and
     // tells which classes this uploader still holds votes of.
     void passOnClasses();

@@ -13,6 +13,7 @@
 #include "util/qxlog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -33,6 +34,8 @@ struct VoteHandlerClasses
 {
     std::mutex lock;
     std::map<QByteArray, VoteHandlerClass> classes;
+    // Class sessions that ended for good, by session id, and since when.
+    std::map<QByteArray, std::chrono::steady_clock::time_point> endedForGood;
 
     void forget(std::map<QByteArray, VoteHandlerClass>::iterator entry)
     {
@@ -76,6 +79,32 @@ std::vector<QByteArray> VoteHandler::classKeys(const VoteHandlerHeldEvents &held
     return keys;
 }
 
+void VoteHandler::classEndedForGood(const QByteArray &classSession)
+{
+    if (classSession.isEmpty())
+        return;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    registry.endedForGood.try_emplace(classSession, Clock::now());
+}
+
+VoteHandler::Clock::time_point VoteHandler::classEndSeen(const VoteHandlerHeldEvents &held) const
+{
+    if (!m_adoptAllSessions)
+        return m_stopSeenAt;
+    // Its own stop says nothing of the classes whose votes it took up: one
+    // of them may be resumed at any time.
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    Clock::time_point seen{};
+    for (const QByteArray *id : {&held.context.meetingId, &held.context.sessionId}) {
+        const auto ended = registry.endedForGood.find(*id);
+        if (!id->isEmpty() && ended != registry.endedForGood.end())
+            seen = seen == Clock::time_point{} ? ended->second : std::min(seen, ended->second);
+    }
+    return seen;
+}
+
 void VoteHandler::ownClass()
 {
     if (m_adoptAllSessions)
@@ -85,6 +114,8 @@ void VoteHandler::ownClass()
         return;
     VoteHandlerClasses &registry = voteHandlerClasses();
     std::lock_guard<std::mutex> lock(registry.lock);
+    // It runs again: no longer ended.
+    registry.endedForGood.erase(m_classSession);
     VoteHandlerClass &entry = registry.classes[m_ownedClass];
     entry.owner = this;
     entry.holders.push_back(this);

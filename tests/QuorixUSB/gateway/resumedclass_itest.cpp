@@ -6,6 +6,7 @@
 
 #include "ClickerCloudRig.h"
 #include "JournalOnDisk.h"
+#include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "RemoteBatchVotes.h"
@@ -250,6 +251,69 @@ TEST_F(ResumedClass, ItsHeldVoteArrivesOnceTheRefusalEnds)
     session->shutdown();
     ASSERT_TRUE(destroyed.wait(kWaitMs));
     EXPECT_TRUE(waitUntil([&] { return files().isEmpty(); })) << files().join(QLatin1Char(',')).toStdString();
+}
+
+// The cloud refuses the killed run's vote the whole time. The replay holds
+// it, trying on its back-off, as long as its class may run again: resumed
+// long past the time a vote of an ended class is still tried, the class gets
+// the vote, which arrives once the refusal ends; a class that ended for good
+// has its vote set aside only that time after its end.
+TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    const struct
+    {
+        const char *name;
+        const char *classSession;
+        bool resumed; // else it ends for good
+    } cases[] = {
+        {"resumed late", "M-1", true},
+        {"ended for good", "M-9", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.clicker.clear();
+        const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
+        leftByAKilledRun({batchOf(c.classSession, {beforeKill})});
+        rig.cloud.setFault("POST", path, TestCloudFault::withStatus(400));
+        ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+        const auto signedInAt = std::chrono::steady_clock::now();
+        const auto refusedSince = [&](std::chrono::steady_clock::time_point since) {
+            std::size_t refused = 0;
+            for (const TestCloudRequest &post : rig.cloud.requests("POST", path))
+                refused += post.receivedSteady > since;
+            return refused;
+        };
+        const auto setAside = [&] { return !files(QStringLiteral("refused-*.json")).isEmpty(); };
+        // Still tried well past that time after the sign-in, or set aside.
+        ASSERT_TRUE(waitUntil([&] {
+            return refusedSince(signedInAt + std::chrono::milliseconds(3 * kKeptAfterStopMs)) >= 2 || setAside();
+        }));
+        ASSERT_FALSE(setAside()) << "set aside before its class ended: "
+                                 << files().join(QLatin1Char(',')).toStdString();
+        if (c.resumed) {
+            VoteHandler *session = resume({});
+            rig.cloud.clearScripts("POST", path);
+            EXPECT_TRUE(waitUntil([&] { return keptAnswerTime(kStudentX) == timeText(beforeKill.timestamp); }))
+                << "the vote never reached the cloud";
+            QSignalSpy destroyed(session, &QObject::destroyed);
+            session->shutdown();
+            ASSERT_TRUE(destroyed.wait(kWaitMs));
+        } else {
+            API_classEnded(c.classSession);
+            const auto endedAt = std::chrono::steady_clock::now();
+            EXPECT_TRUE(waitUntil(setAside)) << "never set aside after its class ended";
+            EXPECT_GE(std::chrono::steady_clock::now() - endedAt, std::chrono::milliseconds(kKeptAfterStopMs))
+                << "set aside sooner than that time after its end";
+            EXPECT_GE(refusedSince(endedAt), 1u) << "not tried after its class ended";
+            EXPECT_TRUE(keptAnswerTime(kStudentX).empty());
+            rig.cloud.clearScripts("POST", path);
+        }
+        EXPECT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0; }));
+        EXPECT_TRUE(files(QStringLiteral("held-*.json")).isEmpty()) << files().join(QLatin1Char(',')).toStdString();
+        for (const QString &name : files())
+            QFile::remove(folder + QLatin1Char('/') + name);
+    }
 }
 
 // A quit in the outage left X's answers in two files, the later answer's

@@ -519,6 +519,7 @@ void VoteHandler::adoptJournal()
         return;
     m_held.splice(m_held.begin(), adopted);
     m_adoptedHeld = true;
+    takeClassAnswers();
     qCInfo(qxCategory).noquote()
         << QStringLiteral("VoteHandler: %1 clicker votes held before are sent again").arg(recountHeld());
     dropOldestBeyondLimit();
@@ -849,6 +850,7 @@ void VoteHandler::reportHeldLost()
         dropOldestBeyondLimit();
     }
     m_lastRoundEnded = true;
+    takeClassAnswers();
     QString text = QStringLiteral("VoteHandler: %1 clicker votes not delivered before quitting").arg(recountHeld());
     if (m_journal) {
         const bool all = m_journal->write(m_held);

@@ -23,9 +23,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QEventLoop;
@@ -497,6 +499,13 @@ private:
     QByteArray classKey(const QByteArray &sessionId) const;
     // The classes a batch may belong to.
     std::vector<QByteArray> classKeys(const VoteHandlerHeldEvents &held) const;
+    // The cloud took `answers` (answerKey, cast time) of a batch of
+    // `context`: every uploader of its class learns it (takeClassAnswers).
+    void publishTaken(const ClickerUploadBody::Context &context,
+                      const std::vector<std::pair<quint64, qint64>> &answers);
+    // What the cloud took of the classes it holds votes of, by any uploader:
+    // the older answers held are never posted nor written again.
+    void takeClassAnswers();
     // Application's thread, before the thread starts.
     void ownClass();
     // When the after-class rule began for `held`: for a class's uploader, the
@@ -625,6 +634,8 @@ private:
     // Per answer (answerKey), the cast time of the latest vote of it the
     // cloud took.
     std::unordered_map<quint64, qint64> m_answerTakenAt;
+    // Per class, the changes of its answers taken (publishTaken) learnt so far.
+    std::map<QByteArray, quint64> m_classAnswersSeen;
     int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     QByteArray m_ownedClass;      // classKey of its class while it owns it

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <vector>
 
@@ -36,6 +37,16 @@ struct VoteHandlerClasses
     std::map<QByteArray, VoteHandlerClass> classes;
     // Class sessions that ended for good, by session id, and since when.
     std::map<QByteArray, std::chrono::steady_clock::time_point> endedForGood;
+    // Per class, the answers the cloud took from any uploader of this
+    // process (answerKey to cast time), and how often that changed. Kept
+    // after the class's uploaders end: an uploader that takes up an older
+    // vote of it later (a later sign-in's replay) must not post it.
+    struct Taken
+    {
+        std::unordered_map<quint64, qint64> castAt;
+        quint64 changes = 0;
+    };
+    std::map<QByteArray, Taken> taken;
 
     void forget(std::map<QByteArray, VoteHandlerClass>::iterator entry)
     {
@@ -105,6 +116,64 @@ VoteHandler::Clock::time_point VoteHandler::classEndSeen(const VoteHandlerHeldEv
     return seen;
 }
 
+void VoteHandler::publishTaken(const ClickerUploadBody::Context &context,
+                               const std::vector<std::pair<quint64, qint64>> &answers)
+{
+    if (answers.empty())
+        return;
+    const std::vector<QByteArray> keys = classKeys(VoteHandlerHeldEvents{context, false, {}});
+    if (keys.empty())
+        return;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    for (const QByteArray &key : keys) {
+        VoteHandlerClasses::Taken &taken = registry.taken[key];
+        for (const auto &[answer, castAt] : answers) {
+            qint64 &latest = taken.castAt.try_emplace(answer, castAt).first->second;
+            latest = std::max(latest, castAt);
+        }
+        // Its own take is nothing to learn, unless others' came before it.
+        quint64 &seen = m_classAnswersSeen[key];
+        if (seen == taken.changes)
+            ++seen;
+        ++taken.changes;
+    }
+}
+
+void VoteHandler::takeClassAnswers()
+{
+    bool learnt = false;
+    {
+        VoteHandlerClasses &registry = voteHandlerClasses();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        for (const VoteHandlerHeldEvents &held : m_held) {
+            for (const QByteArray &key : classKeys(held)) {
+                const auto taken = registry.taken.find(key);
+                if (taken == registry.taken.end())
+                    continue;
+                quint64 &seen = m_classAnswersSeen[key];
+                if (seen == taken->second.changes)
+                    continue;
+                seen = taken->second.changes;
+                for (const auto &[answer, castAt] : taken->second.castAt) {
+                    qint64 &latest = m_answerTakenAt.try_emplace(answer, castAt).first->second;
+                    latest = std::max(latest, castAt);
+                }
+                learnt = true;
+            }
+        }
+    }
+    if (!learnt)
+        return;
+    // Marked before any write: no file, hand-over or own, keeps them after.
+    for (const VoteHandlerHeldEvents &held : m_held) {
+        for (const VoteHandlerQueueNode &node : held.events) {
+            if (!node.laterAnswerTaken && superseded(node, held.context))
+                node.laterAnswerTaken = true;
+        }
+    }
+}
+
 void VoteHandler::ownClass()
 {
     if (m_adoptAllSessions)
@@ -126,6 +195,7 @@ void VoteHandler::passOnClasses()
 {
     if (m_journalFolder.isEmpty() || m_journalKept)
         return;
+    takeClassAnswers();
     VoteHandlerClasses &registry = voteHandlerClasses();
     std::lock_guard<std::mutex> lock(registry.lock);
     std::map<QByteArray, std::list<VoteHandlerHeldEvents>> handed;
@@ -220,6 +290,8 @@ void VoteHandler::takeHandedOver()
     // Cast before this uploader's own: they go first.
     m_held.splice(m_held.begin(), adopted);
     m_adoptedHeld = true;
+    m_classAnswersSeen.clear();
+    takeClassAnswers();
     qCInfo(qxCategory).noquote() << QStringLiteral(
                                         "VoteHandler: %1 clicker votes of this class held before are sent with it")
                                         .arg(recountHeld());

@@ -216,13 +216,16 @@ quint64 VoteHandler::answerKey(const QuorixEventData &event, const ClickerUpload
 void VoteHandler::noteTaken(const VoteHandlerEventList &pending, VoteHandlerEventList::const_iterator first, int count,
                             const ClickerUploadBody::Context &context)
 {
+    std::vector<std::pair<quint64, qint64>> answers;
     for (auto taken = first; count > 0 && taken != pending.cend(); --count, ++taken) {
         const quint64 key = answerKey(taken->event, context);
         if (key == 0)
             continue;
         qint64 &castAt = m_answerTakenAt.try_emplace(key, taken->event.timestamp).first->second;
         castAt = std::max<qint64>(castAt, taken->event.timestamp);
+        answers.emplace_back(key, castAt);
     }
+    publishTaken(context, answers);
     // Marked at once, before the file next drops the votes just taken: a
     // file that no longer holds the later answer never holds the older one,
     // so no kill or quit lets the next run post it. The older ones still

@@ -316,6 +316,31 @@ TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
     }
 }
 
+// A killed run left X's answer C in a file beside another class's votes,
+// which only the sign-in's replay takes up. The class is resumed first, X
+// answers D and the cloud takes it; the class ends. A later sign-in's replay
+// then takes up C: it must not post it over D, however the class's own
+// uploader is gone by then.
+TEST_F(ResumedClass, AnAnswerTheCloudTookIsNotOvertakenByAnOlderOneTakenUpLater)
+{
+    const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
+    const QuorixEventData otherClass = voteString("B", kStudentZ, kTime - 5000);
+    const QuorixEventData afterRestart = voteString("D", kStudentX, kTime + 60000);
+    leftByAKilledRun({batchOf("M-2", {otherClass}, "A-2"), batchOf("M-1", {beforeKill})});
+    VoteHandler *session = resume({afterRestart});
+    ASSERT_TRUE(waitUntil([&] { return keptAnswerTime(kStudentX) == timeText(afterRestart.timestamp); }))
+        << "D never reached the cloud";
+    QSignalSpy destroyed(session, &QObject::destroyed);
+    session->shutdown();
+    ASSERT_TRUE(destroyed.wait(kWaitMs));
+
+    ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+    ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
+        << files().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(keptAnswerTime(kStudentZ), timeText(otherClass.timestamp));
+    EXPECT_EQ(keptAnswerTime(kStudentX), timeText(afterRestart.timestamp)) << "the cloud keeps X's older answer";
+}
+
 // A quit in the outage left X's answers in two files, the later answer's
 // written first. The next run's replay reads that one first: the cloud
 // takes D, and C, older, is never posted after it.

@@ -298,6 +298,9 @@ public:
     // from now. Until then they are held, and go to the class's uploader
     // when it runs again. Any thread.
     static void classEndedForGood(const QByteArray &classSession);
+    // A question of class session `classSession` of course `courseId` runs:
+    // the course's earlier classes ended for good then, as above.
+    static void classRunsInCourse(const QByteArray &courseId, const QByteArray &classSession);
     // Wakes the thread so that it posts what is queued at once.
     void wakeQueue();
     int queuedCount() const;

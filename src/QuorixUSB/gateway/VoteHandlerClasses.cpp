@@ -37,6 +37,10 @@ struct VoteHandlerClasses
     std::map<QByteArray, VoteHandlerClass> classes;
     // Class sessions that ended for good, by session id, and since when.
     std::map<QByteArray, std::chrono::steady_clock::time_point> endedForGood;
+    // Per course, the class session that last ran a question, and since
+    // when: a course runs one class at a time, and starts another only once
+    // its open one was resumed or ended, so no earlier class of it runs again.
+    std::map<QByteArray, std::pair<QByteArray, std::chrono::steady_clock::time_point>> courseClass;
     // Per class, the answers the cloud took from any uploader of this
     // process (answerKey to cast time), and how often that changed. Kept
     // after the class's uploaders end: an uploader that takes up an older
@@ -99,6 +103,17 @@ void VoteHandler::classEndedForGood(const QByteArray &classSession)
     registry.endedForGood.try_emplace(classSession, Clock::now());
 }
 
+void VoteHandler::classRunsInCourse(const QByteArray &courseId, const QByteArray &classSession)
+{
+    if (courseId.isEmpty() || classSession.isEmpty())
+        return;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    auto &running = registry.courseClass[courseId];
+    if (running.first != classSession)
+        running = {classSession, Clock::now()};
+}
+
 VoteHandler::Clock::time_point VoteHandler::classEndSeen(const VoteHandlerHeldEvents &held) const
 {
     if (!m_adoptAllSessions)
@@ -113,6 +128,10 @@ VoteHandler::Clock::time_point VoteHandler::classEndSeen(const VoteHandlerHeldEv
         if (!id->isEmpty() && ended != registry.endedForGood.end())
             seen = seen == Clock::time_point{} ? ended->second : std::min(seen, ended->second);
     }
+    const auto course = registry.courseClass.find(held.context.courseId);
+    if (!held.context.meetingId.isEmpty() && course != registry.courseClass.end()
+        && course->second.first != held.context.meetingId)
+        seen = seen == Clock::time_point{} ? course->second.second : std::min(seen, course->second.second);
     return seen;
 }
 

@@ -101,7 +101,7 @@ protected:
             file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age.count()), QFileDevice::FileModificationTime));
     }
 
-    VoteHandler *newUploader(const char *classSession, bool allSessions, int retryDelayMs)
+    VoteHandler *newUploader(const char *classSession, bool allSessions, int retryDelayMs, const char *course = "C-1")
     {
         auto *handler =
             new VoteHandler(2, classSession, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
@@ -111,7 +111,7 @@ protected:
         handler->setRetryDelays(retryDelayMs, retryDelayMs);
         handler->setRefusedKeptAfterStop(kKeptAfterStopMs);
         if (!allSessions)
-            handler->setQuestionInfo("C-1", classSession, "A-1", "T-1", "Q-1", {}, "A-1", true);
+            handler->setQuestionInfo(course, classSession, "A-1", "T-1", "Q-1", {}, "A-1", true);
         return handler;
     }
 
@@ -257,24 +257,30 @@ TEST_F(ResumedClass, ItsHeldVoteArrivesOnceTheRefusalEnds)
 // it, trying on its back-off, as long as its class may run again: resumed
 // long past the time a vote of an ended class is still tried, the class gets
 // the vote, which arrives once the refusal ends; a class that ended for good
-// has its vote set aside only that time after its end.
+// (its end taken, or another class of its course running) has its vote set
+// aside only that time after its end.
 TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
 {
     const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    enum class Then { Resumed, EndTaken, AnotherClassOfItsCourse };
     const struct
     {
         const char *name;
+        const char *course;
         const char *classSession;
-        bool resumed; // else it ends for good
+        Then then;
     } cases[] = {
-        {"resumed late", "M-1", true},
-        {"ended for good", "M-9", false},
+        {"resumed late", "C-1", "M-1", Then::Resumed},
+        {"its end taken", "C-2", "M-9", Then::EndTaken},
+        {"another class of its course started", "C-3", "M-8", Then::AnotherClassOfItsCourse},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         rig.clicker.clear();
         const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
-        leftByAKilledRun({batchOf(c.classSession, {beforeKill})});
+        VoteHandlerHeldEvents left = batchOf(c.classSession, {beforeKill});
+        left.context.courseId = c.course;
+        leftByAKilledRun({left});
         rig.cloud.setFault("POST", path, TestCloudFault::withStatus(400));
         ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
         const auto signedInAt = std::chrono::steady_clock::now();
@@ -291,7 +297,7 @@ TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
         }));
         ASSERT_FALSE(setAside()) << "set aside before its class ended: "
                                  << files().join(QLatin1Char(',')).toStdString();
-        if (c.resumed) {
+        if (c.then == Then::Resumed) {
             VoteHandler *session = resume({});
             rig.cloud.clearScripts("POST", path);
             EXPECT_TRUE(waitUntil([&] { return keptAnswerTime(kStudentX) == timeText(beforeKill.timestamp); }))
@@ -300,14 +306,22 @@ TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
             session->shutdown();
             ASSERT_TRUE(destroyed.wait(kWaitMs));
         } else {
-            API_classEnded(c.classSession);
             const auto endedAt = std::chrono::steady_clock::now();
+            VoteHandler *next = nullptr;
+            if (c.then == Then::EndTaken)
+                API_classEnded(c.classSession);
+            else
+                next = newUploader("M-7", false, kSessionRetryMs, c.course);
+            if (next)
+                next->start();
             EXPECT_TRUE(waitUntil(setAside)) << "never set aside after its class ended";
             EXPECT_GE(std::chrono::steady_clock::now() - endedAt, std::chrono::milliseconds(kKeptAfterStopMs))
                 << "set aside sooner than that time after its end";
             EXPECT_GE(refusedSince(endedAt), 1u) << "not tried after its class ended";
             EXPECT_TRUE(keptAnswerTime(kStudentX).empty());
             rig.cloud.clearScripts("POST", path);
+            if (next)
+                next->shutdown();
         }
         EXPECT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0; }));
         EXPECT_TRUE(files(QStringLiteral("held-*.json")).isEmpty()) << files().join(QLatin1Char(',')).toStdString();

@@ -335,6 +335,10 @@ bool VoteHandler::waitsForClassHolders() const
 
 bool VoteHandler::endClasses(bool unlessHanded)
 {
+    // Files may keep older answers of its classes, for an uploader that
+    // takes them up later: what the cloud took of those classes stays known
+    // while there are any.
+    const bool filesWait = VoteHandlerJournal::anyFiles(m_journalFolder);
     VoteHandlerClasses &registry = voteHandlerClasses();
     std::lock_guard<std::mutex> lock(registry.lock);
     if (!m_ownedClass.isEmpty()) {
@@ -345,9 +349,14 @@ bool VoteHandler::endClasses(bool unlessHanded)
             return false;
     }
     for (auto entry = registry.classes.begin(); entry != registry.classes.end();) {
+        const std::vector<const VoteHandler *> &holders = entry->second.holders;
+        const bool involved =
+            entry->second.owner == this || std::find(holders.begin(), holders.end(), this) != holders.end();
         if (entry->second.owner == this)
             entry->second.owner = nullptr;
         voteHandlerDropHolder(entry->second, this);
+        if (involved && !entry->second.owner && holders.empty() && !filesWait)
+            registry.taken.erase(entry->first);
         registry.forget(entry++);
     }
     m_ownedClass.clear();

@@ -674,6 +674,11 @@ QString VoteHandlerJournal::setAside(const VoteHandlerHeldEvents &held)
     return name;
 }
 
+bool VoteHandlerJournal::anyFiles(const QString &folder)
+{
+    return !folder.isEmpty() && !journalFiles(folder).isEmpty();
+}
+
 bool VoteHandlerJournal::anyWaiting(const QString &folder)
 {
     if (folder.isEmpty())

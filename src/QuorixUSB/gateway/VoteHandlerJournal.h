@@ -109,6 +109,9 @@ public:
 
     // Whether the folder holds files no live uploader holds.
     static bool anyWaiting(const QString &folder);
+    // Whether the folder holds held votes' files at all; takes no lock, so
+    // it never keeps an uploader from claiming one.
+    static bool anyFiles(const QString &folder);
 
     // The file's form; false when `bytes` is not one. `skippedLines`, when
     // given, counts the lines before the last that could not be read.

@@ -399,6 +399,7 @@ void VoteHandler::run()
             break;
         passOnClasses();
         takeHandedOver();
+        journalTakenAnswers();
         m_waitingForClass = waitsForClassHolders();
         // Quitting while another still holds votes of its class: all of it
         // stays on disk for the next run, which sends them in one place.
@@ -408,6 +409,7 @@ void VoteHandler::run()
         }
         if (!m_held.empty() && !m_waitingForClass && (m_quitting.load() || heldMayBeTried())) {
             sendHeld();
+            journalTakenAnswers();
             // Handed over: the file is its instructor's now, nothing more
             // joins it. Quit: what was not delivered is on disk, all of it.
             if (m_handedOver || m_lastRoundEnded)
@@ -515,11 +517,15 @@ void VoteHandler::adoptJournal()
         m_journalFolder, VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
     m_journal->setFirstRefusalDelay(m_retryDelayFirstMs);
     std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : m_classSession);
-    if (adopted.empty())
+    if (adopted.empty()) {
+        learnTakenFromFiles();
+        m_journal->write(m_held); // the files of no vote it took up go
         return;
+    }
     m_held.splice(m_held.begin(), adopted);
     m_adoptedHeld = true;
     takeClassAnswers();
+    learnTakenFromFiles();
     qCInfo(qxCategory).noquote()
         << QStringLiteral("VoteHandler: %1 clicker votes held before are sent again").arg(recountHeld());
     dropOldestBeyondLimit();
@@ -849,8 +855,9 @@ void VoteHandler::reportHeldLost()
         holdCollected(taken);
         dropOldestBeyondLimit();
     }
-    m_lastRoundEnded = true;
     takeClassAnswers();
+    journalTakenAnswers();
+    m_lastRoundEnded = true;
     QString text = QStringLiteral("VoteHandler: %1 clicker votes not delivered before quitting").arg(recountHeld());
     if (m_journal) {
         const bool all = m_journal->write(m_held);

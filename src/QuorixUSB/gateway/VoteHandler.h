@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -290,6 +291,9 @@ public:
     // the session context of now, and wakes the thread once WAKE_THRESHOLD
     // events wait. Once the uploader has ended, the event is reported lost.
     void queueStationEvent(const QuorixEventData &event, quint16 questionType);
+    // The answer (remote and question) a vote is; 0 when it is none. The
+    // same in every run: files keep it.
+    static quint64 answerKey(const QuorixEventData &event, const ClickerUploadBody::Context &context);
     // Events queued after the uploader had ended, in all uploaders.
     static int lostAfterEndInAllUploaders();
     // Class session `classSession` ended for good (its end was taken, or it
@@ -483,8 +487,6 @@ private:
     // Their class has ended and the cloud still refuses them: into a file of
     // their own, told; `held` is left empty.
     void setAsideRefused(VoteHandlerHeldEvents &held);
-    // The answer (remote and question) a vote is; 0 when it is none.
-    static quint64 answerKey(const QuorixEventData &event, const ClickerUploadBody::Context &context);
     // The cloud took these votes of `pending`: their answers are the ones it
     // holds now, and the older answers of their remotes still held (ahead
     // of them in `pending`, or kept aside) are marked laterAnswerTaken.
@@ -509,6 +511,15 @@ private:
     // What the cloud took of the classes it holds votes of, by any uploader:
     // the older answers held are never posted nor written again.
     void takeClassAnswers();
+    // What the files it took up said the cloud took: known to it and to
+    // every uploader of those classes.
+    void learnTakenFromFiles();
+    // Marks the votes held whose remote's later answer the cloud took.
+    void markSuperseded();
+    // While files it did not take up hold older answers of its class, its
+    // own file keeps which of those the cloud took since (a file of no vote,
+    // when it holds none), so the next run that takes them up posts none.
+    void journalTakenAnswers();
     // Application's thread, before the thread starts.
     void ownClass();
     // When the after-class rule began for `held`: for a class's uploader, the
@@ -639,6 +650,9 @@ private:
     std::unordered_map<quint64, qint64> m_answerTakenAt;
     // Per class, the changes of its answers taken (publishTaken) learnt so far.
     std::map<QByteArray, quint64> m_classAnswersSeen;
+    // Answers of its class the files it left at its start hold.
+    std::unordered_set<quint64> m_answersElsewhere;
+    Clock::time_point m_othersFilesCheckedAt{};
     int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     QByteArray m_ownedClass;      // classKey of its class while it owns it

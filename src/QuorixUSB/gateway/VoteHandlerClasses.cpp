@@ -182,8 +182,12 @@ void VoteHandler::takeClassAnswers()
             }
         }
     }
-    if (!learnt)
-        return;
+    if (learnt)
+        markSuperseded();
+}
+
+void VoteHandler::markSuperseded()
+{
     // Marked before any write: no file, hand-over or own, keeps them after.
     for (const VoteHandlerHeldEvents &held : m_held) {
         for (const VoteHandlerQueueNode &node : held.events) {
@@ -191,6 +195,60 @@ void VoteHandler::takeClassAnswers()
                 node.laterAnswerTaken = true;
         }
     }
+}
+
+void VoteHandler::learnTakenFromFiles()
+{
+    if (!m_journal)
+        return;
+    const std::vector<quint64> &left = m_journal->answersLeft();
+    m_answersElsewhere.insert(left.begin(), left.end());
+    const VoteHandlerJournal::TakenAnswers read = m_journal->takeTakenRead();
+    if (read.empty())
+        return;
+    {
+        VoteHandlerClasses &registry = voteHandlerClasses();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        for (const auto &[classSession, answers] : read) {
+            const QByteArray key = classKey(classSession);
+            for (const auto &[answer, castAt] : answers) {
+                qint64 &latest = m_answerTakenAt.try_emplace(answer, castAt).first->second;
+                latest = std::max(latest, castAt);
+                if (key.isEmpty())
+                    continue;
+                qint64 &known = registry.taken[key].castAt.try_emplace(answer, castAt).first->second;
+                known = std::max(known, castAt);
+            }
+            if (!key.isEmpty())
+                ++registry.taken[key].changes;
+        }
+    }
+    markSuperseded();
+}
+
+void VoteHandler::journalTakenAnswers()
+{
+    if (!m_journal || m_journalKept || m_answersElsewhere.empty())
+        return;
+    VoteHandlerJournal::TakenAnswers keep;
+    for (const quint64 answer : m_answersElsewhere) {
+        const auto taken = m_answerTakenAt.find(answer);
+        if (taken != m_answerTakenAt.end())
+            keep[m_classSession][answer] = taken->second;
+    }
+    // Once no other file is left (taken up, or delivered), nobody needs it.
+    const Clock::time_point now = Clock::now();
+    if (!keep.empty() && now - m_othersFilesCheckedAt >= std::chrono::seconds(1)) {
+        m_othersFilesCheckedAt = now;
+        if (!m_journal->othersFiles()) {
+            m_answersElsewhere.clear();
+            keep.clear();
+        }
+    }
+    if (keep == m_journal->takenAnswers())
+        return;
+    m_journal->setTakenAnswers(keep);
+    m_journal->write(m_held);
 }
 
 void VoteHandler::ownClass()
@@ -311,6 +369,7 @@ void VoteHandler::takeHandedOver()
     m_adoptedHeld = true;
     m_classAnswersSeen.clear();
     takeClassAnswers();
+    learnTakenFromFiles();
     qCInfo(qxCategory).noquote() << QStringLiteral(
                                         "VoteHandler: %1 clicker votes of this class held before are sent with it")
                                         .arg(recountHeld());

@@ -267,6 +267,38 @@ bool journalReadChange(const QByteArray &line, QJsonObject &change)
     return whole > 0 && journalChangeShape(line.mid(whole), change);
 }
 
+// What the cloud took, as {class session: {answer key in hex: cast ms}}.
+QJsonObject journalTakenObject(const VoteHandlerJournal::TakenAnswers &taken)
+{
+    QJsonObject classes;
+    for (const auto &[classSession, answers] : taken) {
+        QJsonObject castAt;
+        for (const auto &[answer, ms] : answers)
+            castAt.insert(QString::number(answer, 16), double(ms));
+        classes.insert(QString::fromUtf8(classSession), castAt);
+    }
+    return classes;
+}
+
+// Files without it (or with a part that does not read) take it as nothing
+// taken: their votes still go.
+VoteHandlerJournal::TakenAnswers journalReadTaken(const QJsonValue &value)
+{
+    VoteHandlerJournal::TakenAnswers taken;
+    const QJsonObject classes = value.toObject();
+    for (auto klass = classes.constBegin(); klass != classes.constEnd(); ++klass) {
+        const QJsonObject castAt = klass.value().toObject();
+        for (auto answer = castAt.constBegin(); answer != castAt.constEnd(); ++answer) {
+            bool hex = false;
+            const quint64 key = answer.key().toULongLong(&hex, 16);
+            const double ms = answer.value().toDouble(-1);
+            if (hex && key != 0 && ms >= 0)
+                taken[klass.key().toUtf8()][key] = qint64(ms);
+        }
+    }
+    return taken;
+}
+
 } // namespace
 
 VoteHandlerJournal::VoteHandlerJournal(const QString &folder, const Addresses &addresses)
@@ -315,12 +347,13 @@ bool VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
         return false;
     const bool wasWritten = m_written;
     bool placed = false; // the folder's entries changed
-    if (!std::any_of(held.begin(), held.end(), journalHoldsAny)) {
+    if (!std::any_of(held.begin(), held.end(), journalHoldsAny) && m_taken.empty()) {
         if (m_written && !QFile::remove(m_path))
             qCWarning(qxCategory) << "VoteHandler: the held clicker votes' file could not be removed";
         m_written = false;
         m_voteBatch.clear();
         m_batchLabels.clear();
+        m_takenWritten.clear();
         placed = wasWritten;
     } else {
         // Without the lock another copy of the application would take the
@@ -337,9 +370,11 @@ bool VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
                     node.journalSeq = ++m_lastName;
             }
         }
-        // Never appended after a line that may have been cut.
-        const Written written =
-            m_written && !m_tailUnsure ? writeChanges(held) : (writeWhole(held) ? Written::Whole : Written::Not);
+        // Never appended after a line that may have been cut; what the cloud
+        // took is kept by the first line, written whole when it changes.
+        const Written written = m_written && !m_tailUnsure && m_taken == m_takenWritten
+                                    ? writeChanges(held)
+                                    : (writeWhole(held) ? Written::Whole : Written::Not);
         if (written == Written::Not) {
             m_behind = true;
             tellNotWritten(held);
@@ -396,7 +431,7 @@ bool VoteHandlerJournal::writeWhole(const std::list<VoteHandlerHeldEvents> &held
     // Written beside the old file and renamed over it: a crash or a full
     // disk mid-write leaves the previous state, never a cut-off file.
     QSaveFile file(m_path);
-    const QByteArray bytes = encode(m_addresses, held, m_firstRefusalDelayMs) + '\n';
+    const QByteArray bytes = encode(m_addresses, held, m_firstRefusalDelayMs, m_taken) + '\n';
     const auto done = [&](bool ok) {
         if (!ok)
             m_writeError = journalErrorText(errno, file.errorString());
@@ -413,6 +448,7 @@ bool VoteHandlerJournal::writeWhole(const std::list<VoteHandlerHeldEvents> &held
         return false;
     m_wholeBytes = bytes.size();
     m_changeBytes = 0;
+    m_takenWritten = m_taken;
     m_bytesWritten += bytes.size();
     m_tailUnsure = false;
     m_wholeFailedAt = 0;
@@ -621,8 +657,9 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
         in.close();
         Addresses addresses;
         std::list<VoteHandlerHeldEvents> held;
+        TakenAnswers taken;
         int skipped = 0;
-        if (!decode(bytes, addresses, held, &skipped)) {
+        if (!decode(bytes, addresses, held, &skipped, &taken)) {
             setAside(claim, file.fileName());
             continue;
         }
@@ -633,11 +670,27 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
                        .arg(skipped)
                        .arg(file.fileName());
         // A file of no known instructor is nobody's to send.
+        // What it says the cloud took goes with it: a class's uploader takes
+        // up only what is all of its class.
         const bool ours =
             addresses == m_addresses && !addresses.instructor.isEmpty()
-            && (sessionId.isEmpty() || std::all_of(held.begin(), held.end(), [&](const VoteHandlerHeldEvents &batch) {
-                    return batch.context.sessionId == sessionId || batch.context.meetingId == sessionId;
-                }));
+            && (sessionId.isEmpty()
+                || (std::all_of(held.begin(), held.end(),
+                                [&](const VoteHandlerHeldEvents &batch) {
+                                    return batch.context.sessionId == sessionId || batch.context.meetingId == sessionId;
+                                })
+                    && std::all_of(taken.begin(), taken.end(),
+                                   [&](const auto &klass) { return klass.first == sessionId; })));
+        if (!ours && !sessionId.isEmpty() && addresses == m_addresses) {
+            for (const VoteHandlerHeldEvents &batch : held) {
+                if (batch.context.sessionId != sessionId && batch.context.meetingId != sessionId)
+                    continue;
+                for (const VoteHandlerQueueNode &node : batch.events) {
+                    if (const quint64 answer = VoteHandler::answerKey(node.event, batch.context))
+                        m_answersLeft.push_back(answer);
+                }
+            }
+        }
         if (!ours) {
             // Left for an uploader it belongs to, under a name anyone may claim.
             QFile::rename(claim, m_folder + QLatin1Char('/') + kJournalHeldPrefix
@@ -645,6 +698,12 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
             continue;
         }
         m_claimed << claim;
+        for (const auto &[classSession, answers] : taken) {
+            for (const auto &[answer, ms] : answers) {
+                qint64 &latest = m_takenRead[classSession].try_emplace(answer, ms).first->second;
+                latest = std::max(latest, ms);
+            }
+        }
         journalRefusedAtFirstDelay(held, m_firstRefusalDelayMs);
         // Named afresh in this uploader's own file.
         for (VoteHandlerHeldEvents &batch : held) {
@@ -674,6 +733,15 @@ QString VoteHandlerJournal::setAside(const VoteHandlerHeldEvents &held)
     return name;
 }
 
+bool VoteHandlerJournal::othersFiles() const
+{
+    if (!enabled())
+        return false;
+    const QFileInfoList files = journalFiles(m_folder);
+    return std::any_of(files.begin(), files.end(),
+                       [this](const QFileInfo &file) { return journalFileOwner(file.fileName()) != m_id; });
+}
+
 bool VoteHandlerJournal::anyFiles(const QString &folder)
 {
     return !folder.isEmpty() && !journalFiles(folder).isEmpty();
@@ -691,7 +759,7 @@ bool VoteHandlerJournal::anyWaiting(const QString &folder)
 }
 
 QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held,
-                                      int firstRefusalDelayMs)
+                                      int firstRefusalDelayMs, const TakenAnswers &taken)
 {
     QJsonArray batches;
     for (const VoteHandlerHeldEvents &batch : held) {
@@ -708,19 +776,24 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
             object.insert("id", double(batch.journalId));
         batches.append(object);
     }
-    const QJsonObject root{{"version", kJournalVersion},
-                           {"serverURL", QString::fromUtf8(addresses.serverURL)},
-                           {"remoteServiceUrl", QString::fromUtf8(addresses.remoteServiceUrl)},
-                           {"instructor", QString::fromUtf8(addresses.instructor)},
-                           {"batches", batches}};
+    QJsonObject root{{"version", kJournalVersion},
+                     {"serverURL", QString::fromUtf8(addresses.serverURL)},
+                     {"remoteServiceUrl", QString::fromUtf8(addresses.remoteServiceUrl)},
+                     {"instructor", QString::fromUtf8(addresses.instructor)},
+                     {"batches", batches}};
+    // Only while other files may hold older answers: most files carry none.
+    if (!taken.empty())
+        root.insert("taken", journalTakenObject(taken));
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
 bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, std::list<VoteHandlerHeldEvents> &held,
-                                int *skippedLines)
+                                int *skippedLines, TakenAnswers *taken)
 {
     if (skippedLines)
         *skippedLines = 0;
+    if (taken)
+        taken->clear();
     if (bytes.isEmpty() || bytes.size() > MAX_FILE_BYTES)
         return false;
     const qsizetype firstEnd = bytes.indexOf('\n');
@@ -841,5 +914,7 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
     addresses.remoteServiceUrl = root.value("remoteServiceUrl").toString().toUtf8();
     addresses.instructor = instructor.toString().toUtf8();
     held = std::move(read);
+    if (taken)
+        *taken = journalReadTaken(root.value("taken"));
     return true;
 }

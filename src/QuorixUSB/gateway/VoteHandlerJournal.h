@@ -46,8 +46,10 @@
 #include <QStringList>
 
 #include <list>
+#include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QLockFile;
@@ -68,6 +70,11 @@ public:
                    && instructor == other.instructor;
         }
     };
+
+    // Per class session, the answers the cloud took (an answer's key, as
+    // VoteHandler::answerKey gives it, to the cast time in ms of the latest
+    // of it taken): a vote of such an answer cast before is never posted.
+    using TakenAnswers = std::map<QByteArray, std::map<quint64, qint64>>;
 
     // A file larger than this is not read: far above MAX_HELD_EVENTS events.
     static constexpr qint64 MAX_FILE_BYTES = 64LL * 1024 * 1024;
@@ -92,6 +99,19 @@ public:
 
     // The first delay of its uploader's back-off of refused votes.
     void setFirstRefusalDelay(int delayMs) { m_firstRefusalDelayMs = delayMs; }
+
+    // What the cloud took of classes whose older votes other files may
+    // hold: the file keeps it beside the votes (and is kept for it, holding
+    // no vote) from the next write on, until it is set empty.
+    void setTakenAnswers(const TakenAnswers &taken) { m_taken = taken; }
+    const TakenAnswers &takenAnswers() const { return m_taken; }
+    // The answers (VoteHandler::answerKey) of class session `sessionId` that
+    // the files adopt() left for others hold.
+    const std::vector<quint64> &answersLeft() const { return m_answersLeft; }
+    // What the files adopt() took up said the cloud took; emptied by the call.
+    TakenAnswers takeTakenRead() { return std::exchange(m_takenRead, {}); }
+    // Whether the folder holds held votes' files other than this journal's.
+    bool othersFiles() const;
 
     // Bytes this journal has written to its own file.
     qint64 bytesWritten() const { return m_bytesWritten; }
@@ -119,9 +139,10 @@ public:
     // the first of its uploader's back-off; adopt() reads a refused batch
     // without one as at that delay.
     static QByteArray encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held,
-                             int firstRefusalDelayMs = VoteHandler::RETRY_DELAY_FIRST_MS);
+                             int firstRefusalDelayMs = VoteHandler::RETRY_DELAY_FIRST_MS,
+                             const TakenAnswers &taken = {});
     static bool decode(const QByteArray &bytes, Addresses &addresses, std::list<VoteHandlerHeldEvents> &held,
-                       int *skippedLines = nullptr);
+                       int *skippedLines = nullptr, TakenAnswers *taken = nullptr);
 
 private:
     QString claimPath(int index) const;
@@ -180,4 +201,8 @@ private:
     std::vector<quint64> m_newBatches; // of the last line, named again in the next
     qint64 m_bytesWritten = 0;         // in all
     int m_firstRefusalDelayMs = VoteHandler::RETRY_DELAY_FIRST_MS;
+    TakenAnswers m_taken;        // to keep in the file
+    TakenAnswers m_takenWritten; // what the file keeps
+    TakenAnswers m_takenRead;    // of the files adopted
+    std::vector<quint64> m_answersLeft;
 };

@@ -209,7 +209,12 @@ quint64 VoteHandler::answerKey(const QuorixEventData &event, const ClickerUpload
         return 0;
     }
     question += '/' + QByteArray::number(remote);
-    const quint64 key = quint64(qHash(question, size_t(0x5176)));
+    // FNV-1a: the same on every machine and version, as files keep it.
+    quint64 key = 14695981039346656037ULL;
+    for (const char byte : std::as_const(question)) {
+        key ^= quint8(byte);
+        key *= 1099511628211ULL;
+    }
     return key == 0 ? 1 : key;
 }
 

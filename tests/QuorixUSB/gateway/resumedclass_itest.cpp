@@ -86,7 +86,8 @@ protected:
 
     // The file a run killed while it held `held` leaves, last written
     // `age` ago.
-    void leftByAKilledRun(const std::list<VoteHandlerHeldEvents> &held, std::chrono::seconds age = {})
+    void leftByAKilledRun(const std::list<VoteHandlerHeldEvents> &held, std::chrono::seconds age = {},
+                          const VoteHandlerJournal::TakenAnswers &taken = {})
     {
         const VoteHandlerJournal::Addresses addresses{QByteArray::fromStdString(rig.serverUrl()),
                                                       QByteArray::fromStdString(rig.remoteServiceUrl()),
@@ -94,7 +95,7 @@ protected:
         QFile file(folder + QStringLiteral("/held-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
                    + QStringLiteral(".json"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray bytes = VoteHandlerJournal::encode(addresses, held);
+        const QByteArray bytes = VoteHandlerJournal::encode(addresses, held, VoteHandler::RETRY_DELAY_FIRST_MS, taken);
         ASSERT_EQ(file.write(bytes), bytes.size());
         ASSERT_TRUE(file.flush()); // the write goes before the time is set
         ASSERT_TRUE(
@@ -332,9 +333,9 @@ TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
 
 // A killed run left X's answer C in a file beside another class's votes,
 // which only the sign-in's replay takes up. The class is resumed first, X
-// answers D and the cloud takes it; the class ends. A later sign-in's replay
-// then takes up C: it must not post it over D, however the class's own
-// uploader is gone by then.
+// answers D and the cloud takes it; the class ends. What is on disk then
+// says the cloud took D, for whichever run takes C up; a later sign-in's
+// replay of this run does not post C over D either.
 TEST_F(ResumedClass, AnAnswerTheCloudTookIsNotOvertakenByAnOlderOneTakenUpLater)
 {
     const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
@@ -347,12 +348,47 @@ TEST_F(ResumedClass, AnAnswerTheCloudTookIsNotOvertakenByAnOlderOneTakenUpLater)
     QSignalSpy destroyed(session, &QObject::destroyed);
     session->shutdown();
     ASSERT_TRUE(destroyed.wait(kWaitMs));
+    const quint64 answerX = VoteHandler::answerKey(beforeKill, contextOf("M-1", "A-1"));
+    qint64 takenOnDisk = 0;
+    for (const QString &name : files(QStringLiteral("held-*.json"))) {
+        QFile file(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        VoteHandlerJournal::Addresses addresses;
+        std::list<VoteHandlerHeldEvents> held;
+        VoteHandlerJournal::TakenAnswers taken;
+        ASSERT_TRUE(VoteHandlerJournal::decode(file.readAll(), addresses, held, nullptr, &taken));
+        const auto klass = taken.find("M-1");
+        if (klass != taken.end() && klass->second.count(answerX) != 0)
+            takenOnDisk = std::max(takenOnDisk, klass->second.at(answerX));
+    }
+    EXPECT_EQ(takenOnDisk, afterRestart.timestamp) << "no file says the cloud took X's later answer";
 
     ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
     ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
         << files().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(keptAnswerTime(kStudentZ), timeText(otherClass.timestamp));
     EXPECT_EQ(keptAnswerTime(kStudentX), timeText(afterRestart.timestamp)) << "the cloud keeps X's older answer";
+}
+
+// An earlier run's cloud took X's answer D; that run left C, older, in one
+// file and, in another of no vote, that D was taken. The next sign-in's
+// replay posts Y's answer and never C.
+TEST_F(ResumedClass, AFileSayingTheCloudTookTheLaterAnswerKeepsTheOlderOneBack)
+{
+    const QuorixEventData earlier = voteString("C", kStudentX, kTime);
+    const QuorixEventData otherStudent = voteString("A", kStudentY, kTime + 1000);
+    const int64_t laterTaken = kTime + 60000;
+    const quint64 answerX = VoteHandler::answerKey(earlier, contextOf("M-1", "A-1"));
+    leftByAKilledRun(
+        {batchOf("M-2", {voteString("B", kStudentZ, kTime - 5000)}, "A-2"), batchOf("M-1", {earlier, otherStudent})},
+        std::chrono::seconds(120));
+    leftByAKilledRun({}, std::chrono::seconds(60), {{"M-1", {{answerX, laterTaken}}}});
+    ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+    ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
+        << files().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(keptAnswerTime(kStudentY), timeText(otherStudent.timestamp));
+    EXPECT_EQ(keptAnswerTime(kStudentZ), timeText(kTime - 5000));
+    EXPECT_EQ(keptAnswerTime(kStudentX), "") << "the older answer was posted over the one the cloud took";
 }
 
 // A quit in the outage left X's answers in two files, the later answer's

@@ -22,7 +22,9 @@
 // in the next line, so the votes later lines add to it read without it.
 //
 // A vote whose remote's later answer the cloud took is left out of the file:
-// the next run never posts it.
+// the next run never posts it. While other files hold older answers of its
+// class, a class's file also keeps which of those the cloud took (a file of
+// no vote may keep only that), so whoever takes those files up posts none.
 //
 // A later uploader of the same cloud addresses and instructor adopts the
 // files uploaders that ended left (every one, or those of its class

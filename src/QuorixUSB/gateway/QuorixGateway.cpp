@@ -459,6 +459,11 @@ void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, co
     replay->shutdown();
 }
 
+void API_classEnded(const char *classSession)
+{
+    VoteHandler::classEndedForGood(QByteArray(quorixTextOrEmpty(classSession)));
+}
+
 int API_heldVoteCount()
 {
     return VoteHandler::undeliveredInAllUploaders();

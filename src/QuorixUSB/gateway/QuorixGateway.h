@@ -69,6 +69,11 @@ void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, co
                          const char *clientTag, const char *instructor);
 // Clicker votes not yet delivered: held, in flight or still queued, in all
 // uploaders.
+// Class session `classSession` ended for good: its end was taken, or the
+// instructor chose not to resume it. What the sign-in's replay still holds of
+// it that the cloud refuses is set aside a while later; until then such
+// votes wait for the class to run again.
+void API_classEnded(const char *classSession);
 int API_heldVoteCount();
 
 // Polls and quizzes.

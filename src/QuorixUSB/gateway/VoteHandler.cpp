@@ -399,6 +399,7 @@ void VoteHandler::run()
             break;
         passOnClasses();
         takeHandedOver();
+        journalTakenAnswers();
         m_waitingForClass = waitsForClassHolders();
         // Quitting while another still holds votes of its class: all of it
         // stays on disk for the next run, which sends them in one place.
@@ -408,6 +409,7 @@ void VoteHandler::run()
         }
         if (!m_held.empty() && !m_waitingForClass && (m_quitting.load() || heldMayBeTried())) {
             sendHeld();
+            journalTakenAnswers();
             // Handed over: the file is its instructor's now, nothing more
             // joins it. Quit: what was not delivered is on disk, all of it.
             if (m_handedOver || m_lastRoundEnded)
@@ -513,11 +515,17 @@ void VoteHandler::adoptJournal()
         return;
     m_journal = std::make_unique<VoteHandlerJournal>(
         m_journalFolder, VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
+    m_journal->setFirstRefusalDelay(m_retryDelayFirstMs);
     std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : m_classSession);
-    if (adopted.empty())
+    if (adopted.empty()) {
+        learnTakenFromFiles();
+        m_journal->write(m_held); // the files of no vote it took up go
         return;
+    }
     m_held.splice(m_held.begin(), adopted);
     m_adoptedHeld = true;
+    takeClassAnswers();
+    learnTakenFromFiles();
     qCInfo(qxCategory).noquote()
         << QStringLiteral("VoteHandler: %1 clicker votes held before are sent again").arg(recountHeld());
     dropOldestBeyondLimit();
@@ -628,8 +636,18 @@ void VoteHandler::sendHeld()
                 held.notBefore = Clock::time_point{};
         }
     }
-    const Clock::time_point keptUntil = m_stopSeenAt + std::chrono::milliseconds(m_refusedKeptAfterStopMs);
-    const bool pastItsClass = stopped && !lastRound && Clock::now() >= keptUntil;
+    // Until when a refused batch is still tried after its class ended; unset
+    // while its class has not (or runs again).
+    const auto keptUntil = [&](const VoteHandlerHeldEvents &batch) {
+        const Clock::time_point ended = stopped ? classEndSeen(batch) : Clock::time_point{};
+        return ended == Clock::time_point{} ? ended : ended + std::chrono::milliseconds(m_refusedKeptAfterStopMs);
+    };
+    const auto pastItsClass = [&](const VoteHandlerHeldEvents &batch) {
+        if (lastRound || !(batch.refusedAlone || batch.refusedSinceMs != 0))
+            return false;
+        const Clock::time_point until = keptUntil(batch);
+        return until != Clock::time_point{} && Clock::now() >= until;
+    };
     // Whether the round goes on after `outcome`.
     const auto goesOn = [&](UploadOutcome outcome) {
         if (outcome == UploadOutcome::NotOurToken) {
@@ -665,7 +683,7 @@ void VoteHandler::sendHeld()
     Clock::time_point attendanceWait{};
     auto held = m_held.begin();
     while (held != m_held.end()) {
-        if (pastItsClass && (held->refusedAlone || held->refusedSinceMs != 0)) {
+        if (pastItsClass(*held)) {
             setAsideRefused(*held);
             held = m_held.erase(held);
             recountHeld();
@@ -746,8 +764,9 @@ void VoteHandler::sendHeld()
     for (const VoteHandlerHeldEvents &batch : m_held) {
         if (batch.notBefore != Clock::time_point{})
             m_nextTry = std::min(m_nextTry, batch.notBefore);
-        if (stopped && (batch.refusedAlone || batch.refusedSinceMs != 0))
-            m_nextTry = std::min(m_nextTry, keptUntil);
+        const Clock::time_point until = keptUntil(batch);
+        if (until != Clock::time_point{} && (batch.refusedAlone || batch.refusedSinceMs != 0))
+            m_nextTry = std::min(m_nextTry, until);
     }
     if (attendanceWait != Clock::time_point{}) {
         m_awaitingAttendance = true;
@@ -836,6 +855,8 @@ void VoteHandler::reportHeldLost()
         holdCollected(taken);
         dropOldestBeyondLimit();
     }
+    takeClassAnswers();
+    journalTakenAnswers();
     m_lastRoundEnded = true;
     QString text = QStringLiteral("VoteHandler: %1 clicker votes not delivered before quitting").arg(recountHeld());
     if (m_journal) {

@@ -23,9 +23,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class QEventLoop;
@@ -288,8 +291,20 @@ public:
     // the session context of now, and wakes the thread once WAKE_THRESHOLD
     // events wait. Once the uploader has ended, the event is reported lost.
     void queueStationEvent(const QuorixEventData &event, quint16 questionType);
+    // The answer (remote and question) a vote is; 0 when it is none. The
+    // same in every run: files keep it.
+    static quint64 answerKey(const QuorixEventData &event, const ClickerUploadBody::Context &context);
     // Events queued after the uploader had ended, in all uploaders.
     static int lostAfterEndInAllUploaders();
+    // Class session `classSession` ended for good (its end was taken, or it
+    // was not resumed): the votes of it that uploaders holding what earlier
+    // runs left still find refused are set aside REFUSED_KEPT_AFTER_STOP_MS
+    // from now. Until then they are held, and go to the class's uploader
+    // when it runs again. Any thread.
+    static void classEndedForGood(const QByteArray &classSession);
+    // A question of class session `classSession` of course `courseId` runs:
+    // the course's earlier classes ended for good then, as above.
+    static void classRunsInCourse(const QByteArray &courseId, const QByteArray &classSession);
     // Wakes the thread so that it posts what is queued at once.
     void wakeQueue();
     int queuedCount() const;
@@ -472,8 +487,6 @@ private:
     // Their class has ended and the cloud still refuses them: into a file of
     // their own, told; `held` is left empty.
     void setAsideRefused(VoteHandlerHeldEvents &held);
-    // The answer (remote and question) a vote is; 0 when it is none.
-    static quint64 answerKey(const QuorixEventData &event, const ClickerUploadBody::Context &context);
     // The cloud took these votes of `pending`: their answers are the ones it
     // holds now, and the older answers of their remotes still held (ahead
     // of them in `pending`, or kept aside) are marked laterAnswerTaken.
@@ -491,8 +504,29 @@ private:
     QByteArray classKey(const QByteArray &sessionId) const;
     // The classes a batch may belong to.
     std::vector<QByteArray> classKeys(const VoteHandlerHeldEvents &held) const;
+    // The cloud took `answers` (answerKey, cast time) of a batch of
+    // `context`: every uploader of its class learns it (takeClassAnswers).
+    void publishTaken(const ClickerUploadBody::Context &context,
+                      const std::vector<std::pair<quint64, qint64>> &answers);
+    // What the cloud took of the classes it holds votes of, by any uploader:
+    // the older answers held are never posted nor written again.
+    void takeClassAnswers();
+    // What the files it took up said the cloud took: known to it and to
+    // every uploader of those classes.
+    void learnTakenFromFiles();
+    // Marks the votes held whose remote's later answer the cloud took.
+    void markSuperseded();
+    // While files it did not take up hold older answers of its class, its
+    // own file keeps which of those the cloud took since (a file of no vote,
+    // when it holds none), so the next run that takes them up posts none.
+    void journalTakenAnswers();
     // Application's thread, before the thread starts.
     void ownClass();
+    // When the after-class rule began for `held`: for a class's uploader, the
+    // first round after its stop; for one that took up what earlier runs left
+    // (no class of its own), the moment its class ended for good. Unset while
+    // it has not.
+    Clock::time_point classEndSeen(const VoteHandlerHeldEvents &held) const;
     // Between rounds: hands the batches of classes another owns to it, and
     // tells which classes this uploader still holds votes of.
     void passOnClasses();
@@ -614,6 +648,11 @@ private:
     // Per answer (answerKey), the cast time of the latest vote of it the
     // cloud took.
     std::unordered_map<quint64, qint64> m_answerTakenAt;
+    // Per class, the changes of its answers taken (publishTaken) learnt so far.
+    std::map<QByteArray, quint64> m_classAnswersSeen;
+    // Answers of its class the files it left at its start hold.
+    std::unordered_set<quint64> m_answersElsewhere;
+    Clock::time_point m_othersFilesCheckedAt{};
     int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     QByteArray m_ownedClass;      // classKey of its class while it owns it

@@ -13,8 +13,10 @@
 #include "util/qxlog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +35,22 @@ struct VoteHandlerClasses
 {
     std::mutex lock;
     std::map<QByteArray, VoteHandlerClass> classes;
+    // Class sessions that ended for good, by session id, and since when.
+    std::map<QByteArray, std::chrono::steady_clock::time_point> endedForGood;
+    // Per course, the class session that last ran a question, and since
+    // when: a course runs one class at a time, and starts another only once
+    // its open one was resumed or ended, so no earlier class of it runs again.
+    std::map<QByteArray, std::pair<QByteArray, std::chrono::steady_clock::time_point>> courseClass;
+    // Per class, the answers the cloud took from any uploader of this
+    // process (answerKey to cast time), and how often that changed. Kept
+    // after the class's uploaders end: an uploader that takes up an older
+    // vote of it later (a later sign-in's replay) must not post it.
+    struct Taken
+    {
+        std::unordered_map<quint64, qint64> castAt;
+        quint64 changes = 0;
+    };
+    std::map<QByteArray, Taken> taken;
 
     void forget(std::map<QByteArray, VoteHandlerClass>::iterator entry)
     {
@@ -76,6 +94,163 @@ std::vector<QByteArray> VoteHandler::classKeys(const VoteHandlerHeldEvents &held
     return keys;
 }
 
+void VoteHandler::classEndedForGood(const QByteArray &classSession)
+{
+    if (classSession.isEmpty())
+        return;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    registry.endedForGood.try_emplace(classSession, Clock::now());
+}
+
+void VoteHandler::classRunsInCourse(const QByteArray &courseId, const QByteArray &classSession)
+{
+    if (courseId.isEmpty() || classSession.isEmpty())
+        return;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    auto &running = registry.courseClass[courseId];
+    if (running.first != classSession)
+        running = {classSession, Clock::now()};
+}
+
+VoteHandler::Clock::time_point VoteHandler::classEndSeen(const VoteHandlerHeldEvents &held) const
+{
+    if (!m_adoptAllSessions)
+        return m_stopSeenAt;
+    // Its own stop says nothing of the classes whose votes it took up: one
+    // of them may be resumed at any time.
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    Clock::time_point seen{};
+    for (const QByteArray *id : {&held.context.meetingId, &held.context.sessionId}) {
+        const auto ended = registry.endedForGood.find(*id);
+        if (!id->isEmpty() && ended != registry.endedForGood.end())
+            seen = seen == Clock::time_point{} ? ended->second : std::min(seen, ended->second);
+    }
+    const auto course = registry.courseClass.find(held.context.courseId);
+    if (!held.context.meetingId.isEmpty() && course != registry.courseClass.end()
+        && course->second.first != held.context.meetingId)
+        seen = seen == Clock::time_point{} ? course->second.second : std::min(seen, course->second.second);
+    return seen;
+}
+
+void VoteHandler::publishTaken(const ClickerUploadBody::Context &context,
+                               const std::vector<std::pair<quint64, qint64>> &answers)
+{
+    if (answers.empty())
+        return;
+    const std::vector<QByteArray> keys = classKeys(VoteHandlerHeldEvents{context, false, {}});
+    if (keys.empty())
+        return;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    for (const QByteArray &key : keys) {
+        VoteHandlerClasses::Taken &taken = registry.taken[key];
+        for (const auto &[answer, castAt] : answers) {
+            qint64 &latest = taken.castAt.try_emplace(answer, castAt).first->second;
+            latest = std::max(latest, castAt);
+        }
+        // Its own take is nothing to learn, unless others' came before it.
+        quint64 &seen = m_classAnswersSeen[key];
+        if (seen == taken.changes)
+            ++seen;
+        ++taken.changes;
+    }
+}
+
+void VoteHandler::takeClassAnswers()
+{
+    bool learnt = false;
+    {
+        VoteHandlerClasses &registry = voteHandlerClasses();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        for (const VoteHandlerHeldEvents &held : m_held) {
+            for (const QByteArray &key : classKeys(held)) {
+                const auto taken = registry.taken.find(key);
+                if (taken == registry.taken.end())
+                    continue;
+                quint64 &seen = m_classAnswersSeen[key];
+                if (seen == taken->second.changes)
+                    continue;
+                seen = taken->second.changes;
+                for (const auto &[answer, castAt] : taken->second.castAt) {
+                    qint64 &latest = m_answerTakenAt.try_emplace(answer, castAt).first->second;
+                    latest = std::max(latest, castAt);
+                }
+                learnt = true;
+            }
+        }
+    }
+    if (learnt)
+        markSuperseded();
+}
+
+void VoteHandler::markSuperseded()
+{
+    // Marked before any write: no file, hand-over or own, keeps them after.
+    for (const VoteHandlerHeldEvents &held : m_held) {
+        for (const VoteHandlerQueueNode &node : held.events) {
+            if (!node.laterAnswerTaken && superseded(node, held.context))
+                node.laterAnswerTaken = true;
+        }
+    }
+}
+
+void VoteHandler::learnTakenFromFiles()
+{
+    if (!m_journal)
+        return;
+    const std::vector<quint64> &left = m_journal->answersLeft();
+    m_answersElsewhere.insert(left.begin(), left.end());
+    const VoteHandlerJournal::TakenAnswers read = m_journal->takeTakenRead();
+    if (read.empty())
+        return;
+    {
+        VoteHandlerClasses &registry = voteHandlerClasses();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        for (const auto &[classSession, answers] : read) {
+            const QByteArray key = classKey(classSession);
+            for (const auto &[answer, castAt] : answers) {
+                qint64 &latest = m_answerTakenAt.try_emplace(answer, castAt).first->second;
+                latest = std::max(latest, castAt);
+                if (key.isEmpty())
+                    continue;
+                qint64 &known = registry.taken[key].castAt.try_emplace(answer, castAt).first->second;
+                known = std::max(known, castAt);
+            }
+            if (!key.isEmpty())
+                ++registry.taken[key].changes;
+        }
+    }
+    markSuperseded();
+}
+
+void VoteHandler::journalTakenAnswers()
+{
+    if (!m_journal || m_journalKept || m_answersElsewhere.empty())
+        return;
+    VoteHandlerJournal::TakenAnswers keep;
+    for (const quint64 answer : m_answersElsewhere) {
+        const auto taken = m_answerTakenAt.find(answer);
+        if (taken != m_answerTakenAt.end())
+            keep[m_classSession][answer] = taken->second;
+    }
+    // Once no other file is left (taken up, or delivered), nobody needs it.
+    const Clock::time_point now = Clock::now();
+    if (!keep.empty() && now - m_othersFilesCheckedAt >= std::chrono::seconds(1)) {
+        m_othersFilesCheckedAt = now;
+        if (!m_journal->othersFiles()) {
+            m_answersElsewhere.clear();
+            keep.clear();
+        }
+    }
+    if (keep == m_journal->takenAnswers())
+        return;
+    m_journal->setTakenAnswers(keep);
+    m_journal->write(m_held);
+}
+
 void VoteHandler::ownClass()
 {
     if (m_adoptAllSessions)
@@ -85,6 +260,8 @@ void VoteHandler::ownClass()
         return;
     VoteHandlerClasses &registry = voteHandlerClasses();
     std::lock_guard<std::mutex> lock(registry.lock);
+    // It runs again: no longer ended.
+    registry.endedForGood.erase(m_classSession);
     VoteHandlerClass &entry = registry.classes[m_ownedClass];
     entry.owner = this;
     entry.holders.push_back(this);
@@ -95,6 +272,7 @@ void VoteHandler::passOnClasses()
 {
     if (m_journalFolder.isEmpty() || m_journalKept)
         return;
+    takeClassAnswers();
     VoteHandlerClasses &registry = voteHandlerClasses();
     std::lock_guard<std::mutex> lock(registry.lock);
     std::map<QByteArray, std::list<VoteHandlerHeldEvents>> handed;
@@ -122,6 +300,7 @@ void VoteHandler::passOnClasses()
         }
         VoteHandlerJournal file(m_journalFolder,
                                 VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
+        file.setFirstRefusalDelay(m_retryDelayFirstMs);
         if (!file.write(batches)) {
             // Kept and sent here once the file can be written; the owner
             // waits for them meanwhile.
@@ -188,6 +367,9 @@ void VoteHandler::takeHandedOver()
     // Cast before this uploader's own: they go first.
     m_held.splice(m_held.begin(), adopted);
     m_adoptedHeld = true;
+    m_classAnswersSeen.clear();
+    takeClassAnswers();
+    learnTakenFromFiles();
     qCInfo(qxCategory).noquote() << QStringLiteral(
                                         "VoteHandler: %1 clicker votes of this class held before are sent with it")
                                         .arg(recountHeld());
@@ -212,6 +394,10 @@ bool VoteHandler::waitsForClassHolders() const
 
 bool VoteHandler::endClasses(bool unlessHanded)
 {
+    // Files may keep older answers of its classes, for an uploader that
+    // takes them up later: what the cloud took of those classes stays known
+    // while there are any.
+    const bool filesWait = VoteHandlerJournal::anyFiles(m_journalFolder);
     VoteHandlerClasses &registry = voteHandlerClasses();
     std::lock_guard<std::mutex> lock(registry.lock);
     if (!m_ownedClass.isEmpty()) {
@@ -222,9 +408,14 @@ bool VoteHandler::endClasses(bool unlessHanded)
             return false;
     }
     for (auto entry = registry.classes.begin(); entry != registry.classes.end();) {
+        const std::vector<const VoteHandler *> &holders = entry->second.holders;
+        const bool involved =
+            entry->second.owner == this || std::find(holders.begin(), holders.end(), this) != holders.end();
         if (entry->second.owner == this)
             entry->second.owner = nullptr;
         voteHandlerDropHolder(entry->second, this);
+        if (involved && !entry->second.owner && holders.empty() && !filesWait)
+            registry.taken.erase(entry->first);
         registry.forget(entry++);
     }
     m_ownedClass.clear();

@@ -165,7 +165,7 @@ bool journalReadEvent(const QJsonObject &object, VoteHandlerQueueNode &node)
 }
 
 // A batch's labels: what it goes with, apart from its votes.
-QJsonObject journalBatchLabels(const VoteHandlerHeldEvents &batch)
+QJsonObject journalBatchLabels(const VoteHandlerHeldEvents &batch, int firstRefusalDelayMs)
 {
     QJsonObject object{{"context", journalContext(batch.context)}, {"remoteEvents", batch.remoteEvents}};
     // Only batches the cloud refused whole carry it; files without it read
@@ -174,10 +174,22 @@ QJsonObject journalBatchLabels(const VoteHandlerHeldEvents &batch)
         object.insert("refusedSinceMs", double(batch.refusedSinceMs));
     if (batch.refusedAlone)
         object.insert("refusedAlone", true);
-    // The back-off its refusals reached: the next run goes on from it.
-    if (batch.refusalDelayMs > 0)
+    // The back-off its refusals reached, past the first delay, which every
+    // refused batch has reached (journalRefusedAtFirstDelay): the next run
+    // goes on from it.
+    if (batch.refusalDelayMs > firstRefusalDelayMs)
         object.insert("refusalDelayMs", batch.refusalDelayMs);
     return object;
+}
+
+// A refused batch read without its delay (at the first step, or written by
+// a version that kept none) is at the first step of its back-off.
+void journalRefusedAtFirstDelay(std::list<VoteHandlerHeldEvents> &held, int firstRefusalDelayMs)
+{
+    for (VoteHandlerHeldEvents &batch : held) {
+        if ((batch.refusedAlone || batch.refusedSinceMs != 0) && batch.refusalDelayMs == 0)
+            batch.refusalDelayMs = firstRefusalDelayMs;
+    }
 }
 
 // Keys a reader does not know are left unread, here and in a batch's labels:
@@ -255,6 +267,38 @@ bool journalReadChange(const QByteArray &line, QJsonObject &change)
     return whole > 0 && journalChangeShape(line.mid(whole), change);
 }
 
+// What the cloud took, as {class session: {answer key in hex: cast ms}}.
+QJsonObject journalTakenObject(const VoteHandlerJournal::TakenAnswers &taken)
+{
+    QJsonObject classes;
+    for (const auto &[classSession, answers] : taken) {
+        QJsonObject castAt;
+        for (const auto &[answer, ms] : answers)
+            castAt.insert(QString::number(answer, 16), double(ms));
+        classes.insert(QString::fromUtf8(classSession), castAt);
+    }
+    return classes;
+}
+
+// Files without it (or with a part that does not read) take it as nothing
+// taken: their votes still go.
+VoteHandlerJournal::TakenAnswers journalReadTaken(const QJsonValue &value)
+{
+    VoteHandlerJournal::TakenAnswers taken;
+    const QJsonObject classes = value.toObject();
+    for (auto klass = classes.constBegin(); klass != classes.constEnd(); ++klass) {
+        const QJsonObject castAt = klass.value().toObject();
+        for (auto answer = castAt.constBegin(); answer != castAt.constEnd(); ++answer) {
+            bool hex = false;
+            const quint64 key = answer.key().toULongLong(&hex, 16);
+            const double ms = answer.value().toDouble(-1);
+            if (hex && key != 0 && ms >= 0)
+                taken[klass.key().toUtf8()][key] = qint64(ms);
+        }
+    }
+    return taken;
+}
+
 } // namespace
 
 VoteHandlerJournal::VoteHandlerJournal(const QString &folder, const Addresses &addresses)
@@ -303,12 +347,13 @@ bool VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
         return false;
     const bool wasWritten = m_written;
     bool placed = false; // the folder's entries changed
-    if (!std::any_of(held.begin(), held.end(), journalHoldsAny)) {
+    if (!std::any_of(held.begin(), held.end(), journalHoldsAny) && m_taken.empty()) {
         if (m_written && !QFile::remove(m_path))
             qCWarning(qxCategory) << "VoteHandler: the held clicker votes' file could not be removed";
         m_written = false;
         m_voteBatch.clear();
         m_batchLabels.clear();
+        m_takenWritten.clear();
         placed = wasWritten;
     } else {
         // Without the lock another copy of the application would take the
@@ -325,9 +370,11 @@ bool VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
                     node.journalSeq = ++m_lastName;
             }
         }
-        // Never appended after a line that may have been cut.
-        const Written written =
-            m_written && !m_tailUnsure ? writeChanges(held) : (writeWhole(held) ? Written::Whole : Written::Not);
+        // Never appended after a line that may have been cut; what the cloud
+        // took is kept by the first line, written whole when it changes.
+        const Written written = m_written && !m_tailUnsure && m_taken == m_takenWritten
+                                    ? writeChanges(held)
+                                    : (writeWhole(held) ? Written::Whole : Written::Not);
         if (written == Written::Not) {
             m_behind = true;
             tellNotWritten(held);
@@ -384,7 +431,7 @@ bool VoteHandlerJournal::writeWhole(const std::list<VoteHandlerHeldEvents> &held
     // Written beside the old file and renamed over it: a crash or a full
     // disk mid-write leaves the previous state, never a cut-off file.
     QSaveFile file(m_path);
-    const QByteArray bytes = encode(m_addresses, held) + '\n';
+    const QByteArray bytes = encode(m_addresses, held, m_firstRefusalDelayMs, m_taken) + '\n';
     const auto done = [&](bool ok) {
         if (!ok)
             m_writeError = journalErrorText(errno, file.errorString());
@@ -401,6 +448,7 @@ bool VoteHandlerJournal::writeWhole(const std::list<VoteHandlerHeldEvents> &held
         return false;
     m_wholeBytes = bytes.size();
     m_changeBytes = 0;
+    m_takenWritten = m_taken;
     m_bytesWritten += bytes.size();
     m_tailUnsure = false;
     m_wholeFailedAt = 0;
@@ -432,7 +480,7 @@ VoteHandlerJournal::Change VoteHandlerJournal::changes(const std::list<VoteHandl
     for (const VoteHandlerHeldEvents &batch : held) {
         if (!journalHoldsAny(batch))
             continue;
-        const QJsonObject labels = journalBatchLabels(batch);
+        const QJsonObject labels = journalBatchLabels(batch, m_firstRefusalDelayMs);
         const QByteArray labelBytes = QJsonDocument(labels).toJson(QJsonDocument::Compact);
         liveBytes += labelBytes.size() + kJournalBatchBytes;
         const auto known = m_batchLabels.find(batch.journalId);
@@ -538,7 +586,8 @@ void VoteHandlerJournal::rememberWritten(const std::list<VoteHandlerHeldEvents> 
     for (const VoteHandlerHeldEvents &batch : held) {
         if (!journalHoldsAny(batch))
             continue;
-        m_batchLabels[batch.journalId] = QJsonDocument(journalBatchLabels(batch)).toJson(QJsonDocument::Compact);
+        m_batchLabels[batch.journalId] =
+            QJsonDocument(journalBatchLabels(batch, m_firstRefusalDelayMs)).toJson(QJsonDocument::Compact);
         for (const VoteHandlerQueueNode &node : batch.events) {
             if (journalKeeps(node))
                 m_voteBatch.emplace(node.journalSeq, batch.journalId);
@@ -608,8 +657,9 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
         in.close();
         Addresses addresses;
         std::list<VoteHandlerHeldEvents> held;
+        TakenAnswers taken;
         int skipped = 0;
-        if (!decode(bytes, addresses, held, &skipped)) {
+        if (!decode(bytes, addresses, held, &skipped, &taken)) {
             setAside(claim, file.fileName());
             continue;
         }
@@ -620,11 +670,27 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
                        .arg(skipped)
                        .arg(file.fileName());
         // A file of no known instructor is nobody's to send.
+        // What it says the cloud took goes with it: a class's uploader takes
+        // up only what is all of its class.
         const bool ours =
             addresses == m_addresses && !addresses.instructor.isEmpty()
-            && (sessionId.isEmpty() || std::all_of(held.begin(), held.end(), [&](const VoteHandlerHeldEvents &batch) {
-                    return batch.context.sessionId == sessionId || batch.context.meetingId == sessionId;
-                }));
+            && (sessionId.isEmpty()
+                || (std::all_of(held.begin(), held.end(),
+                                [&](const VoteHandlerHeldEvents &batch) {
+                                    return batch.context.sessionId == sessionId || batch.context.meetingId == sessionId;
+                                })
+                    && std::all_of(taken.begin(), taken.end(),
+                                   [&](const auto &klass) { return klass.first == sessionId; })));
+        if (!ours && !sessionId.isEmpty() && addresses == m_addresses) {
+            for (const VoteHandlerHeldEvents &batch : held) {
+                if (batch.context.sessionId != sessionId && batch.context.meetingId != sessionId)
+                    continue;
+                for (const VoteHandlerQueueNode &node : batch.events) {
+                    if (const quint64 answer = VoteHandler::answerKey(node.event, batch.context))
+                        m_answersLeft.push_back(answer);
+                }
+            }
+        }
         if (!ours) {
             // Left for an uploader it belongs to, under a name anyone may claim.
             QFile::rename(claim, m_folder + QLatin1Char('/') + kJournalHeldPrefix
@@ -632,6 +698,13 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
             continue;
         }
         m_claimed << claim;
+        for (const auto &[classSession, answers] : taken) {
+            for (const auto &[answer, ms] : answers) {
+                qint64 &latest = m_takenRead[classSession].try_emplace(answer, ms).first->second;
+                latest = std::max(latest, ms);
+            }
+        }
+        journalRefusedAtFirstDelay(held, m_firstRefusalDelayMs);
         // Named afresh in this uploader's own file.
         for (VoteHandlerHeldEvents &batch : held) {
             batch.journalId = 0;
@@ -650,7 +723,7 @@ QString VoteHandlerJournal::setAside(const VoteHandlerHeldEvents &held)
         return QString();
     const QString name = kJournalRefusedPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + kJournalSuffix;
     QSaveFile file(m_folder + QLatin1Char('/') + name);
-    const QByteArray bytes = encode(m_addresses, {held});
+    const QByteArray bytes = encode(m_addresses, {held}, m_firstRefusalDelayMs);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kJournalFileMode) || file.write(bytes) != bytes.size()
         || !file.commit()) {
         qCWarning(qxCategory).noquote() << "VoteHandler: refused clicker votes not set aside:" << file.errorString();
@@ -658,6 +731,20 @@ QString VoteHandlerJournal::setAside(const VoteHandlerHeldEvents &held)
     }
     journalSyncFolder(m_folder);
     return name;
+}
+
+bool VoteHandlerJournal::othersFiles() const
+{
+    if (!enabled())
+        return false;
+    const QFileInfoList files = journalFiles(m_folder);
+    return std::any_of(files.begin(), files.end(),
+                       [this](const QFileInfo &file) { return journalFileOwner(file.fileName()) != m_id; });
+}
+
+bool VoteHandlerJournal::anyFiles(const QString &folder)
+{
+    return !folder.isEmpty() && !journalFiles(folder).isEmpty();
 }
 
 bool VoteHandlerJournal::anyWaiting(const QString &folder)
@@ -671,7 +758,8 @@ bool VoteHandlerJournal::anyWaiting(const QString &folder)
     return false;
 }
 
-QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held)
+QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held,
+                                      int firstRefusalDelayMs, const TakenAnswers &taken)
 {
     QJsonArray batches;
     for (const VoteHandlerHeldEvents &batch : held) {
@@ -682,25 +770,30 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
         }
         if (events.isEmpty())
             continue;
-        QJsonObject object = journalBatchLabels(batch);
+        QJsonObject object = journalBatchLabels(batch, firstRefusalDelayMs);
         object.insert("events", events);
         if (batch.journalId != 0)
             object.insert("id", double(batch.journalId));
         batches.append(object);
     }
-    const QJsonObject root{{"version", kJournalVersion},
-                           {"serverURL", QString::fromUtf8(addresses.serverURL)},
-                           {"remoteServiceUrl", QString::fromUtf8(addresses.remoteServiceUrl)},
-                           {"instructor", QString::fromUtf8(addresses.instructor)},
-                           {"batches", batches}};
+    QJsonObject root{{"version", kJournalVersion},
+                     {"serverURL", QString::fromUtf8(addresses.serverURL)},
+                     {"remoteServiceUrl", QString::fromUtf8(addresses.remoteServiceUrl)},
+                     {"instructor", QString::fromUtf8(addresses.instructor)},
+                     {"batches", batches}};
+    // Only while other files may hold older answers: most files carry none.
+    if (!taken.empty())
+        root.insert("taken", journalTakenObject(taken));
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
 bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, std::list<VoteHandlerHeldEvents> &held,
-                                int *skippedLines)
+                                int *skippedLines, TakenAnswers *taken)
 {
     if (skippedLines)
         *skippedLines = 0;
+    if (taken)
+        taken->clear();
     if (bytes.isEmpty() || bytes.size() > MAX_FILE_BYTES)
         return false;
     const qsizetype firstEnd = bytes.indexOf('\n');
@@ -821,5 +914,7 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
     addresses.remoteServiceUrl = root.value("remoteServiceUrl").toString().toUtf8();
     addresses.instructor = instructor.toString().toUtf8();
     held = std::move(read);
+    if (taken)
+        *taken = journalReadTaken(root.value("taken"));
     return true;
 }

@@ -22,7 +22,9 @@
 // in the next line, so the votes later lines add to it read without it.
 //
 // A vote whose remote's later answer the cloud took is left out of the file:
-// the next run never posts it.
+// the next run never posts it. While other files hold older answers of its
+// class, a class's file also keeps which of those the cloud took (a file of
+// no vote may keep only that), so whoever takes those files up posts none.
 //
 // A later uploader of the same cloud addresses and instructor adopts the
 // files uploaders that ended left (every one, or those of its class
@@ -46,8 +48,10 @@
 #include <QStringList>
 
 #include <list>
+#include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QLockFile;
@@ -68,6 +72,11 @@ public:
                    && instructor == other.instructor;
         }
     };
+
+    // Per class session, the answers the cloud took (an answer's key, as
+    // VoteHandler::answerKey gives it, to the cast time in ms of the latest
+    // of it taken): a vote of such an answer cast before is never posted.
+    using TakenAnswers = std::map<QByteArray, std::map<quint64, qint64>>;
 
     // A file larger than this is not read: far above MAX_HELD_EVENTS events.
     static constexpr qint64 MAX_FILE_BYTES = 64LL * 1024 * 1024;
@@ -90,6 +99,22 @@ public:
     // before, and the next write brings it in line.
     bool write(const std::list<VoteHandlerHeldEvents> &held);
 
+    // The first delay of its uploader's back-off of refused votes.
+    void setFirstRefusalDelay(int delayMs) { m_firstRefusalDelayMs = delayMs; }
+
+    // What the cloud took of classes whose older votes other files may
+    // hold: the file keeps it beside the votes (and is kept for it, holding
+    // no vote) from the next write on, until it is set empty.
+    void setTakenAnswers(const TakenAnswers &taken) { m_taken = taken; }
+    const TakenAnswers &takenAnswers() const { return m_taken; }
+    // The answers (VoteHandler::answerKey) of class session `sessionId` that
+    // the files adopt() left for others hold.
+    const std::vector<quint64> &answersLeft() const { return m_answersLeft; }
+    // What the files adopt() took up said the cloud took; emptied by the call.
+    TakenAnswers takeTakenRead() { return std::exchange(m_takenRead, {}); }
+    // Whether the folder holds held votes' files other than this journal's.
+    bool othersFiles() const;
+
     // Bytes this journal has written to its own file.
     qint64 bytesWritten() const { return m_bytesWritten; }
 
@@ -106,12 +131,20 @@ public:
 
     // Whether the folder holds files no live uploader holds.
     static bool anyWaiting(const QString &folder);
+    // Whether the folder holds held votes' files at all; takes no lock, so
+    // it never keeps an uploader from claiming one.
+    static bool anyFiles(const QString &folder);
 
     // The file's form; false when `bytes` is not one. `skippedLines`, when
     // given, counts the lines before the last that could not be read.
-    static QByteArray encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held);
+    // A refused batch's delay is written only past `firstRefusalDelayMs`,
+    // the first of its uploader's back-off; adopt() reads a refused batch
+    // without one as at that delay.
+    static QByteArray encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held,
+                             int firstRefusalDelayMs = VoteHandler::RETRY_DELAY_FIRST_MS,
+                             const TakenAnswers &taken = {});
     static bool decode(const QByteArray &bytes, Addresses &addresses, std::list<VoteHandlerHeldEvents> &held,
-                       int *skippedLines = nullptr);
+                       int *skippedLines = nullptr, TakenAnswers *taken = nullptr);
 
 private:
     QString claimPath(int index) const;
@@ -169,4 +202,9 @@ private:
     qint64 m_wholeFailedAt = 0;        // file bytes when a whole write for its size found no room
     std::vector<quint64> m_newBatches; // of the last line, named again in the next
     qint64 m_bytesWritten = 0;         // in all
+    int m_firstRefusalDelayMs = VoteHandler::RETRY_DELAY_FIRST_MS;
+    TakenAnswers m_taken;        // to keep in the file
+    TakenAnswers m_takenWritten; // what the file keeps
+    TakenAnswers m_takenRead;    // of the files adopted
+    std::vector<quint64> m_answersLeft;
 };

@@ -56,6 +56,8 @@ void VoteHandler::setQuestionInfo(const char *courseIdText, const char *meetingI
         session.context.sessionId = QByteArray(sessionIdText);
         session.remoteEvents = remoteEventsApi;
     });
+    if (!m_adoptAllSessions)
+        classRunsInCourse(QByteArray(courseIdText), QByteArray(meetingIdText));
 }
 
 void VoteHandler::setAttendanceId(const char *attendanceIdText)

@@ -209,20 +209,28 @@ quint64 VoteHandler::answerKey(const QuorixEventData &event, const ClickerUpload
         return 0;
     }
     question += '/' + QByteArray::number(remote);
-    const quint64 key = quint64(qHash(question, size_t(0x5176)));
+    // FNV-1a: the same on every machine and version, as files keep it.
+    quint64 key = 14695981039346656037ULL;
+    for (const char byte : std::as_const(question)) {
+        key ^= quint8(byte);
+        key *= 1099511628211ULL;
+    }
     return key == 0 ? 1 : key;
 }
 
 void VoteHandler::noteTaken(const VoteHandlerEventList &pending, VoteHandlerEventList::const_iterator first, int count,
                             const ClickerUploadBody::Context &context)
 {
+    std::vector<std::pair<quint64, qint64>> answers;
     for (auto taken = first; count > 0 && taken != pending.cend(); --count, ++taken) {
         const quint64 key = answerKey(taken->event, context);
         if (key == 0)
             continue;
         qint64 &castAt = m_answerTakenAt.try_emplace(key, taken->event.timestamp).first->second;
         castAt = std::max<qint64>(castAt, taken->event.timestamp);
+        answers.emplace_back(key, castAt);
     }
+    publishTaken(context, answers);
     // Marked at once, before the file next drops the votes just taken: a
     // file that no longer holds the later answer never holds the older one,
     // so no kill or quit lets the next run post it. The older ones still

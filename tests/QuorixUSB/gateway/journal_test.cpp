@@ -286,4 +286,58 @@ TEST_F(Journal, TheFileShrinksAsItsVotesGo)
     EXPECT_LT(left, 2 * whole + (qint64(64) << 10)) << left << " bytes left of " << full << " for one vote";
 }
 
+// A refused batch carries its back-off's delay only once it is past the
+// first, which every refused batch has reached: a vote kept aside at the
+// first delay costs the file no more than one never refused. Files that
+// carry the first delay too (as written before) read back the same.
+TEST_F(Journal, ARefusedBatchCarriesItsDelayOnlyPastTheFirstAndReadsBackEitherForm)
+{
+    constexpr int kFirstMs = 1000;
+    const struct
+    {
+        const char *name;
+        bool keptAside;
+        qint64 refusedSinceMs;
+        int delayMs;
+        bool labelled;
+        int readBackMs;
+    } rows[] = {
+        {"kept aside at the first delay", true, 0, kFirstMs, false, kFirstMs},
+        {"kept aside at a later delay", true, 0, 4 * kFirstMs, true, 4 * kFirstMs},
+        {"refused whole at the first delay", false, 1700000000000, kFirstMs, false, kFirstMs},
+        {"refused whole at the longest delay", false, 1700000000000, 30000, true, 30000},
+        {"never refused", false, 0, 0, false, 0},
+    };
+    int row = 0;
+    for (const auto &r : rows) {
+        for (const bool earlierForm : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (earlierForm ? ", every delay written" : ""));
+            Held held{batchOf("Q-1", 0, 1)};
+            held.front().refusedAlone = r.keptAside;
+            held.front().refusedSinceMs = r.refusedSinceMs;
+            held.front().refusalDelayMs = r.delayMs;
+            const QByteArray bytes = VoteHandlerJournal::encode(addresses, held, earlierForm ? 0 : kFirstMs);
+            if (!earlierForm) {
+                EXPECT_EQ(bytes.contains("refusalDelayMs"), r.labelled);
+                held.front().refusalDelayMs = 0;
+                EXPECT_EQ(bytes.size() - VoteHandlerJournal::encode(addresses, held, kFirstMs).size(),
+                          r.labelled ? QByteArray(",\"refusalDelayMs\":").size() + QByteArray::number(r.delayMs).size()
+                                     : 0);
+            }
+            const QString rowFolder = folder + QStringLiteral("/") + QString::number(++row);
+            ASSERT_TRUE(QDir().mkpath(rowFolder));
+            QFile file(rowFolder + QStringLiteral("/held-left-by-an-earlier-run.json"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+            file.close();
+            VoteHandlerJournal reader(rowFolder, addresses);
+            reader.setFirstRefusalDelay(kFirstMs);
+            const Held adopted = reader.adopt(QByteArray());
+            ASSERT_EQ(adopted.size(), 1u);
+            EXPECT_EQ(adopted.front().refusalDelayMs, r.readBackMs);
+            EXPECT_EQ(adopted.front().refusedAlone, r.keptAside);
+        }
+    }
+}
+
 } // namespace

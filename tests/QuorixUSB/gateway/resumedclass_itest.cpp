@@ -6,6 +6,7 @@
 
 #include "ClickerCloudRig.h"
 #include "JournalOnDisk.h"
+#include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "RemoteBatchVotes.h"
@@ -85,7 +86,8 @@ protected:
 
     // The file a run killed while it held `held` leaves, last written
     // `age` ago.
-    void leftByAKilledRun(const std::list<VoteHandlerHeldEvents> &held, std::chrono::seconds age = {})
+    void leftByAKilledRun(const std::list<VoteHandlerHeldEvents> &held, std::chrono::seconds age = {},
+                          const VoteHandlerJournal::TakenAnswers &taken = {})
     {
         const VoteHandlerJournal::Addresses addresses{QByteArray::fromStdString(rig.serverUrl()),
                                                       QByteArray::fromStdString(rig.remoteServiceUrl()),
@@ -93,14 +95,14 @@ protected:
         QFile file(folder + QStringLiteral("/held-") + QUuid::createUuid().toString(QUuid::WithoutBraces)
                    + QStringLiteral(".json"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray bytes = VoteHandlerJournal::encode(addresses, held);
+        const QByteArray bytes = VoteHandlerJournal::encode(addresses, held, VoteHandler::RETRY_DELAY_FIRST_MS, taken);
         ASSERT_EQ(file.write(bytes), bytes.size());
         ASSERT_TRUE(file.flush()); // the write goes before the time is set
         ASSERT_TRUE(
             file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age.count()), QFileDevice::FileModificationTime));
     }
 
-    VoteHandler *newUploader(const char *classSession, bool allSessions, int retryDelayMs)
+    VoteHandler *newUploader(const char *classSession, bool allSessions, int retryDelayMs, const char *course = "C-1")
     {
         auto *handler =
             new VoteHandler(2, classSession, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
@@ -110,7 +112,7 @@ protected:
         handler->setRetryDelays(retryDelayMs, retryDelayMs);
         handler->setRefusedKeptAfterStop(kKeptAfterStopMs);
         if (!allSessions)
-            handler->setQuestionInfo("C-1", classSession, "A-1", "T-1", "Q-1", {}, "A-1", true);
+            handler->setQuestionInfo(course, classSession, "A-1", "T-1", "Q-1", {}, "A-1", true);
         return handler;
     }
 
@@ -250,6 +252,143 @@ TEST_F(ResumedClass, ItsHeldVoteArrivesOnceTheRefusalEnds)
     session->shutdown();
     ASSERT_TRUE(destroyed.wait(kWaitMs));
     EXPECT_TRUE(waitUntil([&] { return files().isEmpty(); })) << files().join(QLatin1Char(',')).toStdString();
+}
+
+// The cloud refuses the killed run's vote the whole time. The replay holds
+// it, trying on its back-off, as long as its class may run again: resumed
+// long past the time a vote of an ended class is still tried, the class gets
+// the vote, which arrives once the refusal ends; a class that ended for good
+// (its end taken, or another class of its course running) has its vote set
+// aside only that time after its end.
+TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    enum class Then { Resumed, EndTaken, AnotherClassOfItsCourse };
+    const struct
+    {
+        const char *name;
+        const char *course;
+        const char *classSession;
+        Then then;
+    } cases[] = {
+        {"resumed late", "C-1", "M-1", Then::Resumed},
+        {"its end taken", "C-2", "M-9", Then::EndTaken},
+        {"another class of its course started", "C-3", "M-8", Then::AnotherClassOfItsCourse},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.clicker.clear();
+        const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
+        VoteHandlerHeldEvents left = batchOf(c.classSession, {beforeKill});
+        left.context.courseId = c.course;
+        leftByAKilledRun({left});
+        rig.cloud.setFault("POST", path, TestCloudFault::withStatus(400));
+        ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+        const auto signedInAt = std::chrono::steady_clock::now();
+        const auto refusedSince = [&](std::chrono::steady_clock::time_point since) {
+            std::size_t refused = 0;
+            for (const TestCloudRequest &post : rig.cloud.requests("POST", path))
+                refused += post.receivedSteady > since;
+            return refused;
+        };
+        const auto setAside = [&] { return !files(QStringLiteral("refused-*.json")).isEmpty(); };
+        // Still tried well past that time after the sign-in, or set aside.
+        ASSERT_TRUE(waitUntil([&] {
+            return refusedSince(signedInAt + std::chrono::milliseconds(3 * kKeptAfterStopMs)) >= 2 || setAside();
+        }));
+        ASSERT_FALSE(setAside()) << "set aside before its class ended: "
+                                 << files().join(QLatin1Char(',')).toStdString();
+        if (c.then == Then::Resumed) {
+            VoteHandler *session = resume({});
+            rig.cloud.clearScripts("POST", path);
+            EXPECT_TRUE(waitUntil([&] { return keptAnswerTime(kStudentX) == timeText(beforeKill.timestamp); }))
+                << "the vote never reached the cloud";
+            QSignalSpy destroyed(session, &QObject::destroyed);
+            session->shutdown();
+            ASSERT_TRUE(destroyed.wait(kWaitMs));
+        } else {
+            const auto endedAt = std::chrono::steady_clock::now();
+            VoteHandler *next = nullptr;
+            if (c.then == Then::EndTaken)
+                API_classEnded(c.classSession);
+            else
+                next = newUploader("M-7", false, kSessionRetryMs, c.course);
+            if (next)
+                next->start();
+            EXPECT_TRUE(waitUntil(setAside)) << "never set aside after its class ended";
+            EXPECT_GE(std::chrono::steady_clock::now() - endedAt, std::chrono::milliseconds(kKeptAfterStopMs))
+                << "set aside sooner than that time after its end";
+            EXPECT_GE(refusedSince(endedAt), 1u) << "not tried after its class ended";
+            EXPECT_TRUE(keptAnswerTime(kStudentX).empty());
+            rig.cloud.clearScripts("POST", path);
+            if (next)
+                next->shutdown();
+        }
+        EXPECT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0; }));
+        EXPECT_TRUE(files(QStringLiteral("held-*.json")).isEmpty()) << files().join(QLatin1Char(',')).toStdString();
+        for (const QString &name : files())
+            QFile::remove(folder + QLatin1Char('/') + name);
+    }
+}
+
+// A killed run left X's answer C in a file beside another class's votes,
+// which only the sign-in's replay takes up. The class is resumed first, X
+// answers D and the cloud takes it; the class ends. What is on disk then
+// says the cloud took D, for whichever run takes C up; a later sign-in's
+// replay of this run does not post C over D either.
+TEST_F(ResumedClass, AnAnswerTheCloudTookIsNotOvertakenByAnOlderOneTakenUpLater)
+{
+    const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
+    const QuorixEventData otherClass = voteString("B", kStudentZ, kTime - 5000);
+    const QuorixEventData afterRestart = voteString("D", kStudentX, kTime + 60000);
+    leftByAKilledRun({batchOf("M-2", {otherClass}, "A-2"), batchOf("M-1", {beforeKill})});
+    VoteHandler *session = resume({afterRestart});
+    ASSERT_TRUE(waitUntil([&] { return keptAnswerTime(kStudentX) == timeText(afterRestart.timestamp); }))
+        << "D never reached the cloud";
+    QSignalSpy destroyed(session, &QObject::destroyed);
+    session->shutdown();
+    ASSERT_TRUE(destroyed.wait(kWaitMs));
+    const quint64 answerX = VoteHandler::answerKey(beforeKill, contextOf("M-1", "A-1"));
+    qint64 takenOnDisk = 0;
+    for (const QString &name : files(QStringLiteral("held-*.json"))) {
+        QFile file(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        VoteHandlerJournal::Addresses addresses;
+        std::list<VoteHandlerHeldEvents> held;
+        VoteHandlerJournal::TakenAnswers taken;
+        ASSERT_TRUE(VoteHandlerJournal::decode(file.readAll(), addresses, held, nullptr, &taken));
+        const auto klass = taken.find("M-1");
+        if (klass != taken.end() && klass->second.count(answerX) != 0)
+            takenOnDisk = std::max(takenOnDisk, klass->second.at(answerX));
+    }
+    EXPECT_EQ(takenOnDisk, afterRestart.timestamp) << "no file says the cloud took X's later answer";
+
+    ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+    ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
+        << files().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(keptAnswerTime(kStudentZ), timeText(otherClass.timestamp));
+    EXPECT_EQ(keptAnswerTime(kStudentX), timeText(afterRestart.timestamp)) << "the cloud keeps X's older answer";
+}
+
+// An earlier run's cloud took X's answer D; that run left C, older, in one
+// file and, in another of no vote, that D was taken. The next sign-in's
+// replay posts Y's answer and never C.
+TEST_F(ResumedClass, AFileSayingTheCloudTookTheLaterAnswerKeepsTheOlderOneBack)
+{
+    const QuorixEventData earlier = voteString("C", kStudentX, kTime);
+    const QuorixEventData otherStudent = voteString("A", kStudentY, kTime + 1000);
+    const int64_t laterTaken = kTime + 60000;
+    const quint64 answerX = VoteHandler::answerKey(earlier, contextOf("M-1", "A-1"));
+    leftByAKilledRun(
+        {batchOf("M-2", {voteString("B", kStudentZ, kTime - 5000)}, "A-2"), batchOf("M-1", {earlier, otherStudent})},
+        std::chrono::seconds(120));
+    leftByAKilledRun({}, std::chrono::seconds(60), {{"M-1", {{answerX, laterTaken}}}});
+    ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+    ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
+        << files().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(keptAnswerTime(kStudentY), timeText(otherStudent.timestamp));
+    EXPECT_EQ(keptAnswerTime(kStudentZ), timeText(kTime - 5000));
+    EXPECT_EQ(keptAnswerTime(kStudentX), "") << "the older answer was posted over the one the cloud took";
 }
 
 // A quit in the outage left X's answers in two files, the later answer's

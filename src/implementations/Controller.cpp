@@ -511,6 +511,11 @@ void Controller::replayHeldVotes(const QString &serverUrl, const QString &remote
                                instructor.toUtf8().constData());
 }
 
+void Controller::classEnded(const QString &meetingId)
+{
+    m_gateway->classEnded(meetingId.toUtf8().constData());
+}
+
 int Controller::heldVoteCount()
 {
     return m_gateway->heldVoteCount();

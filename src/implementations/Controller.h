@@ -121,6 +121,7 @@ public:
     void replayHeldVotes(const QString &serverUrl, const QString &remoteServiceUrl, const QString &clientType,
                          const QString &clientTag, const QString &instructor);
     int heldVoteCount();
+    void classEnded(const QString &meetingId);
     void pollStart(const QString &courseId, const QString &meetingId, const QString &activityId,
                    const QString &attendanceId, const QString &questionId, unsigned int questionType,
                    const QString &sessionId, bool flag);

@@ -31,6 +31,7 @@ public:
         API_replayHeldVotes(serverUrl, remoteServiceUrl, clientType, clientTag, instructor);
     }
     int heldVoteCount() override { return API_heldVoteCount(); }
+    void classEnded(const char *classSession) override { API_classEnded(classSession); }
     void pollStart(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
                    const char *questionId, unsigned short questionType, const char *sessionId,
                    bool useRemoteEventsApi) override

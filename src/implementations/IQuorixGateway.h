@@ -30,6 +30,8 @@ public:
     virtual void replayHeldVotes(const char *serverUrl, const char *remoteServiceUrl, const char *clientType,
                                  const char *clientTag, const char *instructor) = 0;
     virtual int heldVoteCount() = 0;
+    // The cloud took the end of this class: its held votes may now be set aside.
+    virtual void classEnded(const char *classSession) = 0;
     virtual void pollStart(const char *courseId, const char *meetingId, const char *activityId,
                            const char *attendanceId, const char *questionId, unsigned short questionType,
                            const char *sessionId, bool useRemoteEventsApi) = 0;

@@ -135,6 +135,7 @@ public:
     MOCK_METHOD(void, replayHeldVotes, (const char *, const char *, const char *, const char *, const char *),
                 (override));
     MOCK_METHOD(int, heldVoteCount, (), (override));
+    MOCK_METHOD(void, classEnded, (const char *), (override));
     MOCK_METHOD(void, pollStart,
                 (const char *, const char *, const char *, const char *, const char *, unsigned short, const char *,
                  bool),

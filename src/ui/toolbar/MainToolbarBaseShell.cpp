@@ -80,6 +80,10 @@ MainToolbarBase::MainToolbarBase(ActionList *actionList, Controller *controller,
     , d(std::make_unique<MainToolbarBasePrivate>(m_courseSessionMutex, m_courseSession))
 {
     connect(&d->classEnds, &ToolbarClassEnds::on_endAnswered, this, &IMainToolbarWindow::on_classEndAnswered);
+    connect(&d->classEnds, &ToolbarClassEnds::on_meetingEndedInCloud, this, [this](const QString &meetingId) {
+        if (m_controller)
+            m_controller->classEnded(meetingId);
+    });
     d->classEnds.setNoticeAnchor(this);
     d->classEnds.setSignIn([this](std::function<void()> signedIn) {
         if (m_mainWindow)

@@ -54,6 +54,8 @@ void ToolbarClassEnds::adopt(clsClassEndRequests *end, bool tellInstructor, QWid
             emit on_endAnswered(false);
         return;
     }
+    if (end->isMeetingEnded())
+        emit on_meetingEndedInCloud(end->meetingId());
     if (end->isEnded()) {
         end->deleteLater();
         if (tellInstructor)
@@ -93,6 +95,7 @@ void ToolbarClassEnds::adopt(clsClassEndRequests *end, bool tellInstructor, QWid
                            << "class ended in the cloud";
         if (m_noticeFor == end)
             closeNotice();
+        emit on_meetingEndedInCloud(end->meetingId());
         *unanswered = false;
         if (endUnreported)
             emit on_endAnswered(true);

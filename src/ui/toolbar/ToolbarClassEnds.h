@@ -61,6 +61,8 @@ public:
 
 signals:
     void on_endAnswered(bool ended);
+    // The cloud took the meeting's end: the class will not run again.
+    void on_meetingEndedInCloud(const QString &meetingId);
 
 private:
     void showNotice(clsClassEndRequests *end, const QString &reason, QWidget *parent);

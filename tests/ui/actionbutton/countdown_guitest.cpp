@@ -38,6 +38,7 @@ public:
     void setHeldVotesFolder(const char *, const char *) override {}
     void replayHeldVotes(const char *, const char *, const char *, const char *, const char *) override {}
     int heldVoteCount() override { return 0; }
+    void classEnded(const char *) override {}
     void pollStart(const char *, const char *, const char *, const char *, const char *, unsigned short, const char *,
                    bool) override
     {

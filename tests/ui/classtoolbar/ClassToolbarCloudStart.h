@@ -48,8 +48,8 @@ private:
 class CloudClassToolbar : public clsMainToolbarWindow
 {
 public:
-    explicit CloudClassToolbar(IScreenshot *screenshot = nullptr)
-        : clsMainToolbarWindow(nullptr, nullptr, screenshot, nullptr, nullptr)
+    explicit CloudClassToolbar(IScreenshot *screenshot = nullptr, Controller *controller = nullptr)
+        : clsMainToolbarWindow(nullptr, controller, screenshot, nullptr, nullptr)
     {
     }
 

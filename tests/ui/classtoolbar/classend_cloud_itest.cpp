@@ -7,9 +7,14 @@
 #include "ClassToolbarCloudStart.h"
 
 #include "api/clsVellCourseSession.h"
+#include "config/QuorixVariables.h"
+#include "implementations/ActionList.h"
+#include "implementations/Controller.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
+#include "ui/mainwindow/course/RecordingGateway.h"
 
 #include "support/LogCapture.h"
+#include "support/RecordingGlobalKeyTracker.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudFault.h"
 
@@ -164,6 +169,58 @@ TEST_F(ClassEndRig, ALeftEndIsTheResumePromptsAtTheNextStart)
     EXPECT_FALSE(meetings.meeting(meetingId)->ended);
     EXPECT_FALSE(shownDialogWith(kCouldNotEnd));
     toolbar->m_confirmResumeDialog->hide();
+}
+
+// What the toolbar's controller hands the base's uploaders, recorded.
+struct RecordedUploaders
+{
+    RecordedUploaders() { controller.setGateway(&gateway); }
+    RecordingGateway gateway;
+    QuorixVariables variables;
+    ActionList actions{&variables};
+    RecordingGlobalKeyTracker tracker;
+    Controller controller{&actions};
+};
+
+class UploadersToldToolbar : private RecordedUploaders, public CloudClassToolbar
+{
+public:
+    explicit UploadersToldToolbar(IScreenshot *screenshot)
+        : CloudClassToolbar(screenshot, &controller)
+    {
+    }
+    QStringList endsTold() const
+    {
+        QStringList told;
+        for (const QString &call : gateway.calls) {
+            if (call.startsWith(QStringLiteral("classEnded")))
+                told << call;
+        }
+        return told;
+    }
+};
+
+class ClassEndTellsTheUploaders : public ClassToolbarCloudStart<UploadersToldToolbar>
+{};
+
+// Held votes of a class wait for it while it may run again; once the cloud
+// took its end, the uploaders are told, so what they still hold of it is
+// not kept for a class that will never come back.
+TEST_F(ClassEndTellsTheUploaders, OnlyOnceTheCloudTookTheMeetingsEnd)
+{
+    startClass();
+    ASSERT_TRUE(waitUntil([&] { return classShown(); })) << "the class did not start";
+    const QString meetingId = toolbar->m_courseSession->meetingId();
+    toolbar->m_courseSession->setClassEndRetryDelays(20, 80);
+    rig.base.cloud.setFault("POST", kClassEndNoticeRoute, testcloud::TestCloudFault::withStatus(503, "{}"));
+    toolbar->handleExitActionConfirmed(false);
+    ASSERT_TRUE(waitUntil([&] { return rig.base.cloud.requests("POST", kClassEndNoticeRoute).size() >= 2; }));
+    EXPECT_TRUE(toolbar->endsTold().isEmpty()) << "told of an end the cloud refused";
+
+    rig.base.cloud.clearScripts("POST", kClassEndNoticeRoute);
+    ASSERT_TRUE(waitUntil([&] { return meetings.meeting(meetingId.toStdString())->ended; }));
+    EXPECT_TRUE(waitUntil([&] { return !toolbar->endsTold().isEmpty(); })) << "the uploaders were not told";
+    EXPECT_EQ(toolbar->endsTold(), QStringList{QStringLiteral("classEnded(") + meetingId + QStringLiteral(")")});
 }
 
 } // namespace

@@ -55,6 +55,7 @@ public:
         add(QStringLiteral("replayHeldVotes"), {t(instructor)});
     }
     int heldVoteCount() override { return 0; }
+    void classEnded(const char *classSession) override { add(QStringLiteral("classEnded"), {t(classSession)}); }
     void pollStart(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
                    const char *questionId, unsigned short questionType, const char *sessionId,
                    bool useRemoteEventsApi) override

@@ -523,8 +523,8 @@ void HttpReply::headEnded()
     const QByteArray encoding = rawHeader("Content-Encoding").trimmed().toLower();
     if (!request().hasRawHeader("Accept-Encoding") && !encoding.isEmpty() && encoding != "identity") {
         if (encoding != "gzip" && encoding != "x-gzip" && encoding != "deflate") {
-            failWith(UnknownContentError, translated("QHttp", "Failed to initialize decompression: %1")
-                                              .arg(QString::fromLatin1(encoding)));
+            failWith(UnknownContentError,
+                     translated("QHttp", "Failed to initialize decompression: %1").arg(QString::fromLatin1(encoding)));
             return;
         }
         m_inflater = std::make_unique<Inflater>(encoding != "deflate");
@@ -537,7 +537,8 @@ void HttpReply::headEnded()
         m_discardBody = m_redirectPolicy != QNetworkRequest::ManualRedirectPolicy;
     }
     if (!m_discardBody) {
-        if (const auto cookies = header(QNetworkRequest::SetCookieHeader); cookies.isValid() && m_manager
+        if (const auto cookies = header(QNetworkRequest::SetCookieHeader);
+            cookies.isValid() && m_manager
             && request().attribute(QNetworkRequest::CookieSaveControlAttribute).toInt() != QNetworkRequest::Manual) {
             if (QNetworkCookieJar *jar = m_manager->cookieJar())
                 jar->setCookiesFromUrl(cookies.value<QList<QNetworkCookie>>(), url());
@@ -679,23 +680,30 @@ bool HttpReply::followRedirect()
 {
     const QUrl target = url().resolved(QUrl::fromEncoded(rawHeader("Location")));
     const QUrl from = url();
+    const bool lessSafe =
+        from.scheme().toLower() == QLatin1String("https") && target.scheme().toLower() == QLatin1String("http");
+    const bool otherOrigin =
+        from.scheme().toLower() != target.scheme().toLower() || from.host().toLower() != target.host().toLower()
+        || from.port(defaultPort(from.scheme().toLower())) != target.port(defaultPort(target.scheme().toLower()));
+    NetworkError refused = NoError;
+    QString why;
     if (m_redirectsLeft <= 0) {
-        failWith(TooManyRedirectsError, translated("QHttp", "Too many redirects"));
-        return true;
+        refused = TooManyRedirectsError;
+        why = translated("QHttp", "Too many redirects");
+    } else if (!serves(target)) {
+        refused = ProtocolUnknownError;
+        why = translated("QHttp", "Unknown protocol specified");
+    } else if ((m_redirectPolicy == QNetworkRequest::SameOriginRedirectPolicy && otherOrigin)
+               || (m_redirectPolicy != QNetworkRequest::SameOriginRedirectPolicy && lessSafe)) {
+        refused = InsecureRedirectError;
+        why = translated("QHttp", "Insecure redirect");
     }
-    if (!serves(target)) {
-        failWith(ProtocolUnknownError, translated("QHttp", "Unknown protocol specified"));
-        return true;
-    }
-    const bool lessSafe = from.scheme().toLower() == QLatin1String("https")
-                          && target.scheme().toLower() == QLatin1String("http");
-    const bool otherOrigin = from.scheme().toLower() != target.scheme().toLower()
-                             || from.host().toLower() != target.host().toLower()
-                             || from.port(defaultPort(from.scheme().toLower()))
-                                    != target.port(defaultPort(target.scheme().toLower()));
-    if ((m_redirectPolicy == QNetworkRequest::SameOriginRedirectPolicy && otherOrigin)
-        || (m_redirectPolicy != QNetworkRequest::SameOriginRedirectPolicy && lessSafe)) {
-        failWith(InsecureRedirectError, translated("QHttp", "Insecure redirect"));
+    if (refused != NoError) {
+        // The redirect's own headers are the answer the caller gets.
+        QPointer<HttpReply> self(this);
+        emit metaDataChanged();
+        if (self)
+            failWith(refused, why);
         return true;
     }
     --m_redirectsLeft;

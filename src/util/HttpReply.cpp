@@ -196,6 +196,16 @@ HttpReply::HttpReply(QNetworkAccessManager *manager, HttpConnectionPool *pool, Q
                                         : QNetworkRequest::NoLessSafeRedirectPolicy;
     m_redirectsLeft = request.maximumRedirectsAllowed();
     takeOutgoingData();
+    const int transferTimeoutMs = request.transferTimeout() > 0 ? request.transferTimeout()
+                                  : manager                     ? manager->transferTimeout()
+                                                                : 0;
+    if (transferTimeoutMs > 0) {
+        m_transferTimer = new QTimer(this);
+        m_transferTimer->setSingleShot(true);
+        m_transferTimer->setInterval(transferTimeoutMs);
+        connect(m_transferTimer, &QTimer::timeout, this, &HttpReply::abort);
+        m_transferTimer->start();
+    }
     // As Qt's reply: nothing is told before the caller has the reply.
     m_startTimer = new QTimer(this);
     m_startTimer->setSingleShot(true);
@@ -244,11 +254,8 @@ void HttpReply::start()
     const QUrl address = url();
     m_origin = HttpConnectionPool::originOf(address.scheme(), address.host(),
                                             address.port(defaultPort(address.scheme().toLower())));
-    m_socketReused = false;
-    if (m_pool && (m_socket = m_pool->take(m_origin))) {
-        m_socketReused = true;
+    if (m_pool && (m_socket = m_pool->take(m_origin)))
         m_socket->setParent(this);
-    }
     connectSocket();
 }
 
@@ -273,6 +280,7 @@ void HttpReply::connectSocket()
             return;
         const qint64 sent = std::clamp(qint64(m_body.size()) - m_writePending, qint64(0), qint64(m_body.size()));
         if (sent > m_bodySent) {
+            transferred();
             m_bodySent = sent;
             emit uploadProgress(m_bodySent, m_body.size());
         }
@@ -636,6 +644,7 @@ void HttpReply::takeBody(const QByteArray &bytes)
     if (m_discardBody || bytes.isEmpty())
         return;
     QPointer<HttpReply> self(this);
+    transferred();
     auto deliver = [this, &self](const char *data, int size) {
         m_buffer.append(data, size);
         m_received += size;
@@ -720,7 +729,7 @@ bool HttpReply::followRedirect()
     emit redirected(target);
     if (!self || m_stage == Stage::Done)
         return true;
-    m_retried = false;
+    m_reconnectsLeft = RECONNECTS;
     start();
     return true;
 }
@@ -734,7 +743,7 @@ void HttpReply::onSocketError()
         return; // told by the disconnection, after the last bytes
     if (canRetryOnFreshConnection()) {
         releaseSocket(false);
-        m_retried = true;
+        --m_reconnectsLeft;
         start();
         return;
     }
@@ -802,7 +811,7 @@ void HttpReply::onDisconnected()
     }
     if (canRetryOnFreshConnection()) {
         releaseSocket(false);
-        m_retried = true;
+        --m_reconnectsLeft;
         start();
         return;
     }
@@ -811,9 +820,10 @@ void HttpReply::onDisconnected()
 
 bool HttpReply::canRetryOnFreshConnection() const
 {
-    // A kept connection the server closed as the request went out: Qt's
-    // reply sends the request again on a new one, so does this.
-    return m_socketReused && !m_retried && (m_stage == Stage::Head || m_stage == Stage::Connecting) && !m_statusSeen
+    // A connection closed before any byte of the answer (a kept one the
+    // server let go as the request went out): Qt's reply sends the request
+    // again on a new one, twice at most, and so does this.
+    return m_reconnectsLeft > 0 && (m_stage == Stage::Head || m_stage == Stage::Connecting) && !m_statusSeen
            && m_headBytes == 0 && m_in.isEmpty();
 }
 
@@ -831,22 +841,38 @@ void HttpReply::releaseSocket(bool reusable)
     socket->deleteLater();
 }
 
-void HttpReply::failWith(NetworkError code, const QString &text)
+void HttpReply::failWith(NetworkError code, const QString &text, bool finishNow)
 {
-    if (m_stage == Stage::Done)
+    if (isFinished() || (m_stage == Stage::Done && !finishNow))
         return;
     releaseSocket(false);
     m_stage = Stage::Done;
+    if (m_transferTimer)
+        m_transferTimer->stop();
     setError(code, text);
     QPointer<HttpReply> self(this);
     emit errorOccurred(code);
-    if (self)
+    if (!self)
+        return;
+    // A failure the peer caused is told as Qt's reply tells it, the finish
+    // an event after the error; an abort finishes at once.
+    if (finishNow)
         finishReply();
+    else
+        QMetaObject::invokeMethod(this, &HttpReply::finishReply, Qt::QueuedConnection);
+}
+
+void HttpReply::transferred()
+{
+    if (m_transferTimer)
+        m_transferTimer->start();
 }
 
 void HttpReply::finishReply()
 {
     m_stage = Stage::Done;
+    if (m_transferTimer)
+        m_transferTimer->stop();
     if (isFinished())
         return;
     setFinished(true);
@@ -858,17 +884,17 @@ void HttpReply::finishReply()
 
 void HttpReply::abort()
 {
-    if (m_stage == Stage::Done)
+    if (isFinished())
         return;
     releaseSocket(false);
     QNetworkReply::close();
     m_buffer.clear();
-    failWith(OperationCanceledError, tr("Operation canceled"));
+    failWith(OperationCanceledError, tr("Operation canceled"), true);
 }
 
 void HttpReply::close()
 {
-    if (m_stage != Stage::Done)
+    if (!isFinished())
         abort();
     else
         QNetworkReply::close();

@@ -35,6 +35,9 @@ class HttpReply : public QNetworkReply
 {
     Q_OBJECT
 public:
+    // Tries on a new connection after one closed before any byte of its answer.
+    static constexpr int RECONNECTS = 2;
+
     struct Bounds
     {
         qint64 headerBytes = 0; // status line and header lines, their line ends included
@@ -85,8 +88,9 @@ private:
     bool followRedirect();
     void onSocketError();
     void onDisconnected();
-    void failWith(NetworkError code, const QString &text);
+    void failWith(NetworkError code, const QString &text, bool finishNow = false);
     void finishReply();
+    void transferred();
     void releaseSocket(bool reusable);
     bool canRetryOnFreshConnection() const;
     void clearHeaders();
@@ -108,8 +112,7 @@ private:
 
     QSslSocket *m_socket = nullptr;
     QString m_origin;
-    bool m_socketReused = false;
-    bool m_retried = false;
+    int m_reconnectsLeft = RECONNECTS;
     Stage m_stage = Stage::Waiting;
     qint64 m_headSent = 0;
     qint64 m_bodySent = 0;
@@ -132,4 +135,7 @@ private:
     qint64 m_received = 0;      // decoded body bytes
     QByteArray m_buffer;        // decoded, for the caller
     QTimer *m_startTimer = nullptr;
+    // The request's transfer time-out, as Qt's reply keeps it: restarted by
+    // every byte of the body either way, not by the head.
+    QTimer *m_transferTimer = nullptr;
 };

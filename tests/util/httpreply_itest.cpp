@@ -332,7 +332,7 @@ TEST_F(HttpReplyOverCloud, AHeadWithoutEndIsCutAtItsBoundOrDeadlineWithMemoryFla
         }
         EXPECT_TRUE(cut.finished) << "the head was still being read after " << kGuardMs << " ms";
         EXPECT_EQ(cut.error, QNetworkReply::OperationCanceledError);
-        EXPECT_EQ(cut.cut, row.cut);
+        EXPECT_EQ(int(cut.cut), int(row.cut));
         EXPECT_LT(memory->peakGrowthBytes(), kHeadGrowthBoundBytes);
         std::printf("[ figure ] %s: peak growth %lld KB\n", row.name, memory->peakGrowthBytes() / 1024);
 
@@ -362,6 +362,7 @@ TEST_F(HttpReplyOverCloud, AnswersReadAsQtsOwnReplyReadsThem)
         std::function<void()> script;
         const char *verb;
         QByteArray body;
+        int transferTimeoutMs = 0;
     } rows[] = {
         {"200", [] {}, "GET", {}},
         {"201 empty", [&] { cloud.queueFault("POST", kPath, TestCloudFault::withStatus(201)); }, "POST", "{}"},
@@ -390,16 +391,21 @@ TEST_F(HttpReplyOverCloud, AnswersReadAsQtsOwnReplyReadsThem)
     QNetworkAccessManager qts;
     qts.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     auto compare = [&](const std::string &name, const std::function<void()> &script, const QByteArray &verb,
-                       const QByteArray &body) {
+                       const QByteArray &body, int transferTimeoutMs) {
         SCOPED_TRACE(name);
         QNetworkRequest request = requestTo(false);
+        request.setTransferTimeout(transferTimeoutMs);
         request.setMaximumRedirectsAllowed(BoundedNetworkAccessManager::REDIRECT_LIMIT);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         script();
+        std::size_t before = cloud.requestCount();
         const Seen expected = fetch(qts, request, verb, body);
+        const std::size_t expectedRequests = cloud.requestCount() - before;
         clearScripts();
         script();
+        before = cloud.requestCount();
         const Seen ours = fetch(manager, request, verb, body);
+        EXPECT_EQ(cloud.requestCount() - before, expectedRequests) << "requests the cloud got";
         clearScripts();
         EXPECT_EQ(ours.error, expected.error);
         EXPECT_EQ(s(ours.errorText), s(expected.errorText));
@@ -410,11 +416,12 @@ TEST_F(HttpReplyOverCloud, AnswersReadAsQtsOwnReplyReadsThem)
         EXPECT_EQ(s(ours.signalsInOrder.join(' ')), s(expected.signalsInOrder.join(' ')));
     };
     for (const auto &row : rows)
-        compare(row.name, row.script, row.verb, row.body);
+        compare(row.name, row.script, row.verb, row.body, row.transferTimeoutMs);
     for (int status : statuses)
-        compare(std::to_string(status),
-                [&, status] { cloud.queueFault("GET", kPath, TestCloudFault::withStatus(status, "{\"e\":2}")); }, "GET",
-                {});
+        compare(
+            std::to_string(status),
+            [&, status] { cloud.queueFault("GET", kPath, TestCloudFault::withStatus(status, "{\"e\":2}")); }, "GET", {},
+            0);
 }
 
 // A small answer that unpacks to far more than the bound is cut a piece

@@ -254,8 +254,11 @@ void HttpReply::start()
     const QUrl address = url();
     m_origin = HttpConnectionPool::originOf(address.scheme(), address.host(),
                                             address.port(defaultPort(address.scheme().toLower())));
-    if (m_pool && (m_socket = m_pool->take(m_origin)))
+    m_socketReused = false;
+    if (m_pool && (m_socket = m_pool->take(m_origin))) {
+        m_socketReused = true;
         m_socket->setParent(this);
+    }
     connectSocket();
 }
 
@@ -729,7 +732,7 @@ bool HttpReply::followRedirect()
     emit redirected(target);
     if (!self || m_stage == Stage::Done)
         return true;
-    m_reconnectsLeft = RECONNECTS;
+    m_retried = false;
     start();
     return true;
 }
@@ -743,7 +746,7 @@ void HttpReply::onSocketError()
         return; // told by the disconnection, after the last bytes
     if (canRetryOnFreshConnection()) {
         releaseSocket(false);
-        --m_reconnectsLeft;
+        m_retried = true;
         start();
         return;
     }
@@ -811,7 +814,7 @@ void HttpReply::onDisconnected()
     }
     if (canRetryOnFreshConnection()) {
         releaseSocket(false);
-        --m_reconnectsLeft;
+        m_retried = true;
         start();
         return;
     }
@@ -820,10 +823,10 @@ void HttpReply::onDisconnected()
 
 bool HttpReply::canRetryOnFreshConnection() const
 {
-    // A connection closed before any byte of the answer (a kept one the
-    // server let go as the request went out): Qt's reply sends the request
-    // again on a new one, twice at most, and so does this.
-    return m_reconnectsLeft > 0 && (m_stage == Stage::Head || m_stage == Stage::Connecting) && !m_statusSeen
+    // A kept connection closed before any byte of the answer (the server let
+    // it go as the request went out): Qt's reply sends the request again,
+    // once, on a new one, and so does this. A new connection is not tried again.
+    return m_socketReused && !m_retried && (m_stage == Stage::Head || m_stage == Stage::Connecting) && !m_statusSeen
            && m_headBytes == 0 && m_in.isEmpty();
 }
 

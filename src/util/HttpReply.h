@@ -35,9 +35,6 @@ class HttpReply : public QNetworkReply
 {
     Q_OBJECT
 public:
-    // Tries on a new connection after one closed before any byte of its answer.
-    static constexpr int RECONNECTS = 2;
-
     struct Bounds
     {
         qint64 headerBytes = 0; // status line and header lines, their line ends included
@@ -112,7 +109,8 @@ private:
 
     QSslSocket *m_socket = nullptr;
     QString m_origin;
-    int m_reconnectsLeft = RECONNECTS;
+    bool m_socketReused = false;
+    bool m_retried = false;
     Stage m_stage = Stage::Waiting;
     qint64 m_headSent = 0;
     qint64 m_bodySent = 0;

@@ -386,6 +386,22 @@ TEST_F(HttpReplyOverCloud, AnswersReadAsQtsOwnReplyReadsThem)
          [&] { cloud.queueFault("GET", kPath, TestCloudFault::redirectTo(cloud.tlsBaseUrl() + kPath)); },
          "GET",
          {}},
+        {"dropped once", [&] { cloud.queueFault("GET", kPath, TestCloudFault::dropConnection()); }, "GET", {}},
+        {"dropped at every try", [&] { cloud.setFault("GET", kPath, TestCloudFault::dropConnection()); }, "GET", {}},
+        {"a POST dropped at every try", [&] { cloud.setFault("POST", kPath, TestCloudFault::dropConnection()); },
+         "POST", "{}"},
+        {"a POST dropped once", [&] { cloud.queueFault("POST", kPath, TestCloudFault::dropConnection()); }, "POST",
+         "{}"},
+        {"a body stalled past the transfer time-out",
+         [&] { cloud.queueFault("GET", kPath, TestCloudFault::stalledBody()); },
+         "GET",
+         {},
+         300},
+        {"a late answer past the transfer time-out",
+         [&] { cloud.queueFault("GET", kPath, TestCloudFault::delayed(2s)); },
+         "GET",
+         {},
+         300},
     };
     const int statuses[] = {400, 403, 404, 405, 409, 410, 418, 422, 429, 500, 501, 502, 503, 504};
     QNetworkAccessManager qts;

@@ -403,7 +403,7 @@ void HttpReply::pull(bool all)
     while (self && m_socket && (m_stage == Stage::Head || m_stage == Stage::Body)) {
         // A caller that takes nothing holds the answer back, as Qt's
         // reply does, the socket and the peer waiting.
-        if (!all && m_stage == Stage::Body && readBufferSize() > 0 && m_buffer.size() >= readBufferSize())
+        if (!all && m_stage == Stage::Body && readBufferSize() > 0 && unread() >= readBufferSize())
             return;
         const QByteArray piece = m_socket->read(kReadPieceBytes);
         if (piece.isEmpty())
@@ -892,6 +892,7 @@ void HttpReply::abort()
     releaseSocket(false);
     QNetworkReply::close();
     m_buffer.clear();
+    m_bufferAt = 0;
     failWith(OperationCanceledError, tr("Operation canceled"), true);
 }
 
@@ -925,7 +926,7 @@ void HttpReply::sslConfigurationImplementation(QSslConfiguration &configuration)
 
 qint64 HttpReply::bytesAvailable() const
 {
-    return QNetworkReply::bytesAvailable() + m_buffer.size();
+    return QNetworkReply::bytesAvailable() + unread();
 }
 
 void HttpReply::setReadBufferSize(qint64 size)
@@ -937,13 +938,21 @@ void HttpReply::setReadBufferSize(qint64 size)
 
 qint64 HttpReply::readData(char *data, qint64 maxSize)
 {
-    if (m_buffer.isEmpty())
+    if (unread() == 0)
         return m_stage == Stage::Done ? -1 : 0;
-    const qint64 taken = std::min<qint64>(maxSize, m_buffer.size());
-    std::copy_n(m_buffer.constData(), taken, data);
-    m_buffer.remove(0, qsizetype(taken));
+    const qint64 taken = std::min<qint64>(maxSize, unread());
+    std::copy_n(m_buffer.constData() + m_bufferAt, taken, data);
+    m_bufferAt += qsizetype(taken);
+    // Read in small pieces, the front goes only once it is most of the buffer.
+    if (m_bufferAt == m_buffer.size()) {
+        m_buffer.clear();
+        m_bufferAt = 0;
+    } else if (m_bufferAt > m_buffer.size() / 2) {
+        m_buffer.remove(0, m_bufferAt);
+        m_bufferAt = 0;
+    }
     if (m_stage == Stage::Body && m_socket && m_socket->bytesAvailable() > 0 && readBufferSize() > 0
-        && m_buffer.size() < readBufferSize())
+        && unread() < readBufferSize())
         QMetaObject::invokeMethod(this, &HttpReply::onReadyRead, Qt::QueuedConnection);
     return taken;
 }

@@ -92,6 +92,7 @@ private:
     bool canRetryOnFreshConnection() const;
     void clearHeaders();
     QString socketErrorText(NetworkError code) const;
+    qint64 unread() const { return m_buffer.size() - m_bufferAt; }
 
     QPointer<QNetworkAccessManager> m_manager;
     QPointer<HttpConnectionPool> m_pool;
@@ -131,7 +132,8 @@ private:
     bool m_discardBody = false; // a redirect's body, or the first answer of an authentication challenge
     qint64 m_bodyTotal = -1;    // announced (decoded length unknown when compressed)
     qint64 m_received = 0;      // decoded body bytes
-    QByteArray m_buffer;        // decoded, for the caller
+    QByteArray m_buffer;        // decoded, for the caller, from m_bufferAt on
+    qsizetype m_bufferAt = 0;
     QTimer *m_startTimer = nullptr;
     // The request's transfer time-out, as Qt's reply keeps it: restarted by
     // every byte of the body either way, not by the head.

@@ -93,6 +93,25 @@ struct KeySource
     qint64 arrival = 0;
 };
 
+// An integer printed as printf's "%0<width>lld" (zeros) or "%<width>lld"
+// (spaces) prints it: a lecture's tally prints thousands of them at each
+// refill, and the formatting printf parses costs more than the sort.
+QString paddedNumber(qint64 value, int width, QChar fill)
+{
+    const quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    QString digits = QString::number(magnitude);
+    if (value < 0 && fill == QLatin1Char('0'))
+        return QLatin1Char('-') + digits.rightJustified(width - 1, fill);
+    if (value < 0)
+        digits.prepend(QLatin1Char('-'));
+    return digits.rightJustified(width, fill);
+}
+
+QString zeroPadded(qint64 value, int width)
+{
+    return paddedNumber(value, width, QLatin1Char('0'));
+}
+
 // The sort key of one key, printed so that text order is the wanted order;
 // a null string for an unknown sort value.
 QString sortKeyFor(int sort, bool numeric, const KeySource &source)
@@ -100,9 +119,9 @@ QString sortKeyFor(int sort, bool numeric, const KeySource &source)
     switch (sort) {
     case clsQuestionGrade::SORT_ARRIVAL_DESCENDING:
     case clsQuestionGrade::SORT_ARRIVAL_ASCENDING:
-        return QString::asprintf("%09lld", static_cast<long long>(source.arrival));
+        return zeroPadded(source.arrival, 9);
     case clsQuestionGrade::SORT_GRADE_THEN_ARRIVAL:
-        return QString::asprintf("%d %09lld", source.rank, static_cast<long long>(source.arrival));
+        return QString::number(source.rank) + QLatin1Char(' ') + zeroPadded(source.arrival, 9);
     case clsQuestionGrade::SORT_RESPONSE_ASCENDING:
     case clsQuestionGrade::SORT_RESPONSE_DESCENDING:
         if (numeric) {
@@ -115,10 +134,9 @@ QString sortKeyFor(int sort, bool numeric, const KeySource &source)
         }
         return source.label;
     case clsQuestionGrade::SORT_COUNT_DESCENDING:
-        return QString::asprintf("%08ld", static_cast<long>(source.count)) + QString::asprintf(" %12lld", 0LL);
+        return zeroPadded(source.count, 8) + QLatin1Char(' ') + paddedNumber(0, 12, QLatin1Char(' '));
     case clsQuestionGrade::SORT_COUNT_ASCENDING:
-        return QString::asprintf("%08ld", static_cast<long>(source.count))
-               + QString::asprintf(" %12lld", static_cast<long long>(source.arrival));
+        return zeroPadded(source.count, 8) + QLatin1Char(' ') + paddedNumber(source.arrival, 12, QLatin1Char(' '));
     default:
         return QString();
     }

@@ -566,7 +566,7 @@ void clsVellBarChart::finishRefill()
 void clsVellBarChart::dropSpareRows()
 {
     // A release already under way takes these along.
-    const bool releasing = !m_released.isEmpty();
+    const bool releasing = m_releasing;
     // A row's connections go with it; its handle goes now.
     for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareRows)) {
         if (bar) {
@@ -585,25 +585,44 @@ void clsVellBarChart::dropSpareRows()
     m_spareRows.clear();
     m_spareOtherRows.clear();
     m_spareRecords.clear();
-    if (!releasing)
+    if (!releasing && !m_released.isEmpty())
         releaseSome();
 }
 
-// What a fill dropped goes a slice at a time, a millisecond apart, the event
-// loop waiting for input in between: the rows of a lecture's last poll, gone
-// at once, would hold the GUI thread for a tenth of a second as the next poll
-// starts.
+// What a fill dropped goes a slice at a time, the event loop waiting for
+// input in between: the rows of a lecture's last poll, gone at once, would
+// hold the GUI thread for a tenth of a second as the next poll starts. The
+// first slice goes at a deferred delete, as the fill that dropped it may have
+// come from one of its rows; the later ones go in their timer's turn. Each
+// pause is counted from a slice's end: a slice (or a fill) longer than the
+// pause would otherwise find the next one due and leave the event loop no
+// turn to wait.
 void clsVellBarChart::releaseSome()
 {
-    constexpr qsizetype kReleasedPerTurn = 100;
-    const qsizetype n = std::min(kReleasedPerTurn, m_released.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (QObject *object = m_released.at(i))
+    releaseSlice(true);
+}
+
+void clsVellBarChart::releaseSlice(bool deferred)
+{
+    const QList<QPointer<QObject>> slice = m_released.mid(0, RELEASED_PER_TURN);
+    m_released.remove(0, slice.size());
+    for (const QPointer<QObject> &object : slice) {
+        if (deferred && object)
             object->deleteLater();
+        else
+            delete object.data();
     }
-    m_released.remove(0, n);
-    if (!m_released.isEmpty())
-        QTimer::singleShot(1, this, &clsVellBarChart::releaseSome);
+    m_releasing = true;
+    const auto pauseThenNext = [this] {
+        m_releasing = !m_released.isEmpty();
+        if (m_releasing)
+            QTimer::singleShot(m_releasePauseMs, this, [this] { releaseSlice(false); });
+    };
+    // Posted after the deferred deletes, it runs once they are done.
+    if (deferred)
+        QMetaObject::invokeMethod(this, pauseThenNext, Qt::QueuedConnection);
+    else
+        pauseThenNext();
 }
 
 clsVellBarData *clsVellBarChart::takeSpareRecord(const QString &label, bool isLatex)

@@ -84,6 +84,10 @@ public:
     static constexpr int MARGIN_RESULTS_OVERVIEW_BTN_TOP = 0;
     static constexpr int MARGIN_POST_TO_MARK_CORRECT = 0;
     static constexpr int DELAY_TO_CALL_DELETE_POLL_ANSWER_KEY = 200;
+    // Rows and records a fill dropped go this many at a time, with this
+    // pause after each slice, in which the event loop waits for input.
+    static constexpr int RELEASED_PER_TURN = 100;
+    static constexpr int RELEASE_PAUSE_MS = 4;
 
     clsVellBarChart(QWidget *parent, bool boldHeaderLine, bool isQuizChart);
     ~clsVellBarChart() override;
@@ -190,6 +194,7 @@ public:
     void addNewAnswerKeyForPoll(QString newAnswerKey, QString oldAnswerKey);
     // Wait before a deleted poll key is sent again as a change that can be reverted.
     void setDeletePollAnswerKeyDelay(int ms) { m_deletePollAnswerKeyDelayMs = ms; }
+    void setReleasePause(int ms) { m_releasePauseMs = ms; }
 
     // Written directly by the chart view and the results pane before bars are added.
     int m_questionType = 0;
@@ -287,6 +292,7 @@ private:
     // The spare rows of the last reset go.
     void dropSpareRows();
     void releaseSome();
+    void releaseSlice(bool deferred);
     void finishRefill();
     void addHorizontalBarNoTopLabel(clsVellBarData *barData);
     void runLayout(QSize size);
@@ -328,6 +334,7 @@ private:
     // Rows and records dropped, waiting for their turn to go; a release
     // runs while it holds any.
     QList<QPointer<QObject>> m_released;
+    bool m_releasing = false;
     // Each row's connection to the chart's hover signal.
     QHash<const QObject *, QMetaObject::Connection> m_hoverConnections;
     QList<clsVellBarChartHorizontalBarNoTopLabel *> m_horizontalBarsNoTopLabel;
@@ -348,6 +355,7 @@ private:
     QPointer<clsVellBarChartHorizontalBar> m_answerKeyHorizontalBar;
     QPointer<clsVellBarChartHorizontalBar> m_deletedAnswerKeyHorizontalBar;
     int m_deletePollAnswerKeyDelayMs = DELAY_TO_CALL_DELETE_POLL_ANSWER_KEY;
+    int m_releasePauseMs = RELEASE_PAUSE_MS;
     bool m_gradingEnabled = false;
     BarChartGrading m_grading{*this};
     LatexPictureRenderer *m_latexPictures = nullptr; // child, made for the first formula row

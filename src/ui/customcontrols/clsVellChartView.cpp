@@ -285,6 +285,8 @@ void clsVellChartView::handleQuestionData(clsQuestionResults *questionData, int 
     }
     m_ignoreWordDuruvUpdates = true;
     const bool changed = questionData != m_question;
+    if (changed)
+        m_wordListBehind = false;
     const bool another = !m_question || questionData->m_questionUuid != m_questionUuidShown;
     m_question = questionData;
     m_questionUuidShown = questionData->m_questionUuid;
@@ -718,10 +720,14 @@ bool clsVellChartView::switchToWordDuruv(int ownInstance)
     m_wordDuruv->show();
     m_wordDuruv->resetTo(m_question->m_wordDuruvInput, m_question->m_wordDuruvSvg, m_question->m_wordDuruvWithFilter,
                          m_question->m_numberOfWordsDropped);
-    // A list with words whose image never came: asked for again as it is shown.
-    if (m_question->m_isWordListRebuilt && m_question->m_wordDuruvSvg.isEmpty()
-        && !m_question->m_wordDuruvInput.m_wordCounts.isEmpty())
+    // A list with words whose image never came, or one the fills left
+    // behind while hidden: rebuilt as it is shown, asking only when it changed.
+    const bool imageMissing = m_question->m_isWordListRebuilt && m_question->m_wordDuruvSvg.isEmpty()
+                              && !m_question->m_wordDuruvInput.m_wordCounts.isEmpty();
+    if (m_wordListBehind || imageMissing) {
+        m_wordListBehind = false;
         m_wordDuruv->handleRebuildWords(m_question);
+    }
     m_wordDuruv->update();
     if (ownInstance == 0)
         m_question->m_chartType = PREF_WORD_CLOUD;

@@ -216,6 +216,7 @@ private:
     bool switchToBarChart(int ownInstance, int triggerInstance);
     bool switchToMAResponses(int ownInstance, int triggerInstance);
     bool switchToWordDuruv(int ownInstance);
+    void rebuildWordsWhenShown();
     bool switchToPanel(QWidget *panel, const char *panelName, CHART_t chart, int pref, int ownInstance);
     bool requireQuestion(const char *name) const;
     void showChart(QWidget *chart, const QMargins &margins);
@@ -299,4 +300,7 @@ private:
     QStringList m_maHeaderLabels;
     QStringList m_confidenceLabels;
     bool m_ignoreWordDuruvUpdates = true;
+    // A fill left the hidden word cloud's list as it was: it is rebuilt as
+    // the word cloud is shown.
+    bool m_wordListBehind = false;
 };

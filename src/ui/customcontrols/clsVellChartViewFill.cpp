@@ -217,9 +217,20 @@ void clsVellChartView::updateChartShortAnswer(int instance)
     emit on_gradedChange(correct > 0, m_question->m_questionIndex, instance, true);
     emit on_gradingChanged(n, correct);
     m_ignoreWordDuruvUpdates = false;
-    if (m_wordDuruv)
-        m_wordDuruv->handleRebuildWords(m_question);
+    rebuildWordsWhenShown();
     m_barChart->recalc(true, 0);
+}
+
+// A lecture's tally comes every second, and its word list runs through
+// every answer: a hidden word cloud neither rebuilds nor asks the service
+// for an image until it is shown.
+void clsVellChartView::rebuildWordsWhenShown()
+{
+    if (!m_wordDuruv)
+        return;
+    m_wordListBehind = m_wordDuruv->isHidden();
+    if (!m_wordListBehind)
+        m_wordDuruv->handleRebuildWords(m_question);
 }
 
 void clsVellChartView::updateChartNumeric(int instance)

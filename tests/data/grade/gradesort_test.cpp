@@ -227,6 +227,43 @@ TEST(GradeSort, SortStringsCarryThePrintedSortKeyATabAndTheKey)
     EXPECT_EQ(g._rawSortList(G::SORT_RESPONSE_ASCENDING, false, false), QStringList{"9.5\tk"});
 }
 
+// The printed keys read as printf prints them whatever the numbers: wider
+// than their field, negative (a malformed count, a clock before the poll) or
+// zero, so the orders they give stay as they were.
+TEST(GradeSort, PrintedSortKeysMatchPrintfAtEveryWidthAndSign)
+{
+    struct Row
+    {
+        int count;
+        qint64 arrival;
+    };
+    const std::vector<Row> rows{{5, 0},
+                                {3, 7},
+                                {12345678, 999999999},
+                                {123456789, 1000000000},
+                                {-3, -42},
+                                {-1234567, -99999999},
+                                {2147483647, 123456789012},
+                                {-2147483647, 1},
+                                {1, -123456789012}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.count << " " << r.arrival);
+        SortRig rig({{"k", "x", r.count, r.arrival}});
+        G &g = rig.grade();
+        const auto arrival = static_cast<long long>(r.arrival);
+        const auto count = static_cast<long>(r.count);
+        const std::vector<std::pair<int, QString>> expected{
+            {G::SORT_ARRIVAL_ASCENDING, QString::asprintf("%09lld", arrival)},
+            {G::SORT_ARRIVAL_DESCENDING, QString::asprintf("%09lld", arrival)},
+            {G::SORT_GRADE_THEN_ARRIVAL, QString::asprintf("%d %09lld", 9, arrival)},
+            {G::SORT_COUNT_DESCENDING, QString::asprintf("%08ld", count) + QString::asprintf(" %12lld", 0LL)},
+            {G::SORT_COUNT_ASCENDING, QString::asprintf("%08ld", count) + QString::asprintf(" %12lld", arrival)},
+        };
+        for (const auto &[sort, key] : expected)
+            EXPECT_EQ(g._rawSortList(static_cast<G::SORT_t>(sort), false, false), QStringList{key + TAB + "k"}) << sort;
+    }
+}
+
 TEST(GradeSort, KeysThatNeverArrivedSortByKeyUnderTheOneHourTime)
 {
     // Tallies the store never saved: no first-arrival time for any key.

@@ -112,14 +112,27 @@ TEST(ChartViewFill, ShortAnswerWithoutResponsesStillOffersTheOtherBar)
     EXPECT_FALSE(rig.view->barChart()->isGradingEnabled());
 }
 
-TEST(ChartViewFill, ShortAnswerFillRebuildsTheWordList)
+// The word list follows the fills while the word cloud is shown; a hidden one
+// is rebuilt as it is shown.
+TEST(ChartViewFill, ShortAnswerFillRebuildsTheWordListOfAShownWordCloud)
 {
     ChartViewRig rig;
     auto q = record(Q::POLL_QUESTION_SA, {{"paris", 2}});
+    const QString asked = QStringLiteral("no exclusion list yet");
+    {
+        LogCapture log;
+        rig.view->handleQuestionData(q.get(), 0, false);
+        EXPECT_FALSE(rig.view->isIgnoringWordDuruvUpdates());
+        EXPECT_FALSE(log.anyContains(asked)) << "the hidden word cloud was asked to rebuild";
+    }
+    {
+        LogCapture log;
+        rig.view->handleSwitchChart(K::CHART_WORD_CLOUD, 0);
+        EXPECT_TRUE(log.anyContains(asked)) << "the word cloud shown was not asked to rebuild";
+    }
     LogCapture log;
     rig.view->handleQuestionData(q.get(), 0, false);
-    EXPECT_FALSE(rig.view->isIgnoringWordDuruvUpdates());
-    EXPECT_TRUE(log.anyContains(QStringLiteral("no exclusion list yet"))) << "the word cloud was asked to rebuild";
+    EXPECT_TRUE(log.anyContains(asked)) << "the word cloud shown was not asked to rebuild";
 }
 
 TEST(ChartViewFill, NumericAnswersBecomeHorizontalBarsWithTheirOtherBar)

@@ -6,8 +6,10 @@
 
 #include "ChartViewRig.h"
 #include "support/LogCapture.h"
+#include "support/TestWait.h"
 #include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QMap>
 #include <QPointer>
@@ -227,4 +229,46 @@ TEST(ChartViewLive, ATallyLeavesTheRowsOnScreenItKeepsAsTheyWere)
         chart->disableGrading();
         EXPECT_FALSE(after.value(QStringLiteral("12"))->isHoverVisible());
     }
+}
+
+// A new question drops the last one's rows a slice at a time, each slice
+// after a pause counted from the last one's end, in which the event loop
+// waits: a lecture's list gone back to back held the GUI thread as the next
+// poll started.
+TEST(ChartViewLive, DroppedRowsGoASliceAtATimeAPauseApart)
+{
+    ChartViewRig rig;
+    auto first = record(Q::POLL_QUESTION_NUMERIC, manyAnswers(250), -1, {}, 3);
+    rig.view->handleQuestionData(first.get(), 0, false);
+    clsVellBarChart *chart = rig.view->barChart();
+    QList<QPointer<clsVellBarChartHorizontalBar>> rows;
+    for (clsVellBarChartHorizontalBar *row : chart->horizontalBars()) {
+        if (!row->data()->isOther())
+            rows << row;
+    }
+    ASSERT_EQ(rows.size(), 250);
+    const auto gone = [&] { return std::count_if(rows.cbegin(), rows.cend(), [](auto &row) { return row.isNull(); }); };
+
+    // A pause no wait in this test reaches: only the first slice goes.
+    chart->setReleasePause(10 * kWaitMs);
+    auto next = record(Q::POLL_QUESTION_NUMERIC, manyAnswers(3, 5000), -1, {}, 4);
+    rig.view->handleQuestionData(next.get(), 0, false);
+    deleteReleased();
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
+    deleteReleased();
+    EXPECT_EQ(gone(), clsVellBarChart::RELEASED_PER_TURN) << "the dropped rows went all at once or not at all";
+
+    // With a short pause the rest follow, slice by slice.
+    ChartViewRig other;
+    other.view->barChart()->setReleasePause(1);
+    other.view->handleQuestionData(first.get(), 0, false);
+    QList<QPointer<clsVellBarChartHorizontalBar>> more;
+    for (clsVellBarChartHorizontalBar *row : other.view->barChart()->horizontalBars())
+        more << row;
+    other.view->handleQuestionData(next.get(), 0, false);
+    EXPECT_TRUE(waitUntil([&] {
+        deleteReleased();
+        return std::all_of(more.cbegin(), more.cend(), [](auto &row) { return row.isNull(); });
+    })) << "the rows after the first slice stayed";
 }

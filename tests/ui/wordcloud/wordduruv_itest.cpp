@@ -10,6 +10,7 @@
 #include "support/testcloud/TestCloudWordCloud.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/labelwordcloudalert.h"
+#include "ui/chartview/ChartViewRig.h"
 #include "ui/wordcloud/WordDuruvRig.h"
 #include "util/OutsideText.h"
 #include "util/qxlog.h"
@@ -489,4 +490,51 @@ TEST_F(WordDuruvExchange, FileLoggingNeverWritesThroughALinkLaidAtThePicturesNam
     for (const QString &name : links)
         EXPECT_TRUE(QFileInfo(folder.path() + QLatin1Char('/') + name).isSymLink()) << name.toStdString();
     EXPECT_TRUE(log.anyContains(QStringLiteral("failed to open write-only"))) << log.lines().join('\n').toStdString();
+}
+
+// A lecture's tally comes every second while the bar chart is open: the hidden
+// word cloud rebuilds nothing and asks the service nothing, and shown, it asks
+// once for the words of the latest tally, then again as they change.
+TEST_F(WordDuruvExchange, AHiddenWordCloudAsksNothingAtATallyAndOnceAsItIsShown)
+{
+    using Buckets = std::vector<std::pair<QString, int>>;
+    mainWindow.questionMode = false;
+    view.reset();
+    chartviewtest::ChartViewRig rig;
+    mainWindow.toolbar = &rig.toolbars.toolbar;
+    IMainWindow::g_singleton = &mainWindow;
+    rig.view->handleExcludedWordMapUpdated(&excluded);
+    auto question = shortAnswer({{QStringLiteral("blue"), 1}});
+    QSignalSpy rebuilt(rig.view->wordDuruv(), &clsVellWordDuruv::on_wordListRebuilt);
+    QSignalSpy received(rig.view->wordDuruv(), &clsVellWordDuruv::on_svgReceived);
+    const auto tally = [&](const Buckets &buckets) {
+        AnswerBody body;
+        for (std::size_t i = 0; i < buckets.size(); ++i) {
+            body.questionAnswerBuckets.insert(QStringLiteral("k%1").arg(i), {buckets[i].first, buckets[i].second});
+            body.count += buckets[i].second;
+        }
+        question->saveAnswers(body, Answers(), Answers(), StringToStringMap());
+        rig.view->handleQuestionData(question.get(), 0, false);
+    };
+
+    tally({{QStringLiteral("blue"), 2}});
+    ASSERT_TRUE(rig.view->wordDuruv()->isHidden()) << "the bar chart is not what the question opened with";
+    tally({{QStringLiteral("blue"), 2}, {QStringLiteral("green sea"), 1}});
+    tally({{QStringLiteral("blue"), 3}, {QStringLiteral("green sea"), 1}});
+    EXPECT_EQ(rebuilt.size(), 0) << "a hidden word cloud rebuilt its words at a tally";
+
+    rig.view->handleSwitchChart(VellChartKinds::CHART_WORD_CLOUD, 0);
+    ASSERT_TRUE(waitForCompletions(received, 1));
+    using Words = std::vector<std::pair<std::string, long long>>;
+    auto seen = wordCloud.received();
+    ASSERT_EQ(seen.size(), 1u) << "the service was asked at a tally the word cloud was hidden for";
+    EXPECT_EQ(seen[0].words, (Words{{"blue", 3}, {"sea", 1}, {"green", 1}}));
+    EXPECT_EQ(rig.view->wordDuruv()->imageBytes(), question->m_wordDuruvSvg);
+    EXPECT_TRUE(rig.view->wordDuruv()->hasImage());
+
+    tally({{QStringLiteral("blue"), 3}, {QStringLiteral("green sea"), 2}});
+    ASSERT_TRUE(waitForCompletions(received, 2));
+    seen = wordCloud.received();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].words, (Words{{"blue", 3}, {"sea", 2}, {"green", 2}}));
 }

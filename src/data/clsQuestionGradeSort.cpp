@@ -263,7 +263,10 @@ static std::vector<SortEntry> sortedAnswerEntries(clsQuestionGrade *grade, int s
     // lecture's thousands of answers are not copied into a map at each refill.
     QHash<QString, int> ranks;
     const int baseRank = grade->m_correctAnswerData.isEmpty() ? RANK_UNGRADED : RANK_OTHER_GRADED;
-    grade->_rebuildLabelMap();
+    // The labels' keys serve only to find the graded ones: an ungraded
+    // tally of thousands does not map them at each refill.
+    if (!grade->m_correctAnswerData.isEmpty() || !grade->m_bestCorrectAnswerResponse.isEmpty())
+        grade->_rebuildLabelMap();
     for (const QString &label : std::as_const(grade->m_correctAnswerData)) {
         const auto found = grade->m_labelMap.constFind(label);
         if (found != grade->m_labelMap.cend())
@@ -305,7 +308,6 @@ static std::vector<SortEntry> sortedConfidenceEntries(clsQuestionGrade *grade, i
     const ConfidenceRatingSummaryBody *summary = grade->m_confidenceSummaryPtr;
     if (!summary || summary->totalCount == 0)
         return {};
-    grade->_rebuildLabelMap();
 
     QList<KeySource> sources;
     sources.reserve(summary->confidenceRatings.size());

@@ -158,10 +158,58 @@ void clsQuestionResults::traceSave(const char *signature, const char *phase) con
 
 void clsQuestionResults::saveResultIds(const StringToStringMap &resultIds)
 {
+    if (!saveNewResultIds(resultIds)) {
+        for (auto it = resultIds.cbegin(); it != resultIds.cend(); ++it) {
+            m_resultIdMap.insert(resultIdKey(it.key()), it.value());
+            m_answerMap.insert(it.value(), it.key());
+        }
+    }
+    m_savedResultIds = resultIds;
+    m_savedResultIdsFolded = isCaseFolded();
+    m_savedResultIdsValid = true;
+}
+
+// A lecture's tally repeats the result id of every answer so far, ten
+// thousand of them: stored again, one by one, they cost a tree search each.
+// Walked beside the last tally (both in key order), only the answers new
+// since then are stored. False, with nothing stored, where that would not
+// leave the maps as storing every id does: an answer gone or changed (a
+// case-folded key or a shared id then ends on another answer), or a new one
+// meeting a key or an id already held.
+bool clsQuestionResults::saveNewResultIds(const StringToStringMap &resultIds)
+{
+    if (!m_savedResultIdsValid || m_savedResultIdsFolded != isCaseFolded()
+        || resultIds.size() < m_savedResultIds.size())
+        return false;
+    QList<StringToStringMap::const_iterator> added;
+    auto last = m_savedResultIds.cbegin();
+    const auto lastEnd = m_savedResultIds.cend();
     for (auto it = resultIds.cbegin(); it != resultIds.cend(); ++it) {
+        if (last != lastEnd && last.key() == it.key()) {
+            if (last.value() != it.value())
+                return false;
+            ++last;
+            continue;
+        }
+        if (last != lastEnd && last.key() < it.key())
+            return false;
+        if (m_resultIdMap.contains(resultIdKey(it.key())) || m_answerMap.contains(it.value()))
+            return false;
+        added.append(it);
+    }
+    if (last != lastEnd)
+        return false;
+    for (const auto &it : std::as_const(added)) {
         m_resultIdMap.insert(resultIdKey(it.key()), it.value());
         m_answerMap.insert(it.value(), it.key());
     }
+    return true;
+}
+
+void clsQuestionResults::forgetSavedResultIds() const
+{
+    m_savedResultIds.clear();
+    m_savedResultIdsValid = false;
 }
 
 void clsQuestionResults::saveAnswers(AnswerBody body, Answers answers, Answers answersSecond,
@@ -252,6 +300,7 @@ void clsQuestionResults::updateResultIdMap(QString resultId, QString answer) con
     printAllResultIdMaps();
     qCDebug(qxCategory) << "resultId: " << resultId << " answer length: " << answer.size();
     m_resultIdMap.insert(resultIdKey(answer), resultId);
+    forgetSavedResultIds();
     qCDebug(qxCategory) << "After update: ";
     printAllResultIdMaps();
 }
@@ -263,6 +312,7 @@ void clsQuestionResults::clearResultIdAfterChangingSaCaseSensitivity()
     printAllResultIdMaps();
     m_resultIdMap.clear();
     m_answerMap.clear();
+    forgetSavedResultIds();
     qCDebug(qxCategory) << signature << "after clearing";
     printAllResultIdMaps();
 }

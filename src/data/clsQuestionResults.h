@@ -167,6 +167,11 @@ public:
     StringToStringMap m_answerMap;
     QString m_otherResultId;
     QString m_targetQuestionResultId;
+    // The last tally's result ids as stored, while the maps hold nothing
+    // written since: the next tally stores only what it adds.
+    mutable StringToStringMap m_savedResultIds;
+    mutable bool m_savedResultIdsValid = false;
+    bool m_savedResultIdsFolded = false;
     bool m_isGradeUpdatedFromPusherEvent = false;
     bool m_isGradingFromUI = false;
 
@@ -182,5 +187,7 @@ private:
     bool isCaseFolded() const;
     QString resultIdKey(const QString &answer) const;
     void saveResultIds(const StringToStringMap &resultIds);
+    bool saveNewResultIds(const StringToStringMap &resultIds);
+    void forgetSavedResultIds() const;
     void traceSave(const char *signature, const char *phase) const;
 };

@@ -152,6 +152,78 @@ TEST(QuestionResults, CaseFoldedShortAnswerKeysAreLowerCaseAndLookupsFoldToo)
     EXPECT_EQ(record->m_resultIdMap.value(QStringLiteral("paris")), QStringLiteral("r2")) << "unmentioned stays";
 }
 
+// Each tally lists the ids of every answer so far. Whatever a run of tallies
+// brings (answers added, an id changed, an answer gone, keys meeting under
+// case folding, ids shared, the case rule switched, an id stored in between),
+// the maps end as if each tally's ids had been stored one by one.
+TEST(QuestionResults, ARunOfTalliesLeavesTheMapsAsStoringEveryIdDoes)
+{
+    struct Case
+    {
+        const char *name;
+        int type;
+        std::vector<StringToStringMap> tallies;
+        int sensitiveFrom = -1; // the tally from which short answers are case-sensitive
+        int updateBefore = -1;  // the tally before which an id is stored by hand
+    };
+    const std::vector<Case> cases = {
+        {"grows",
+         Types::POLL_QUESTION_NUMERIC,
+         {ids({{"1", "r1"}}), ids({{"1", "r1"}, {"2", "r2"}}), ids({{"0", "r0"}, {"1", "r1"}, {"2", "r2"}})}},
+        {"an id changes",
+         Types::POLL_QUESTION_NUMERIC,
+         {ids({{"1", "r1"}, {"2", "r2"}}), ids({{"1", "r9"}, {"2", "r2"}})}},
+        {"a folded answer goes",
+         Types::POLL_QUESTION_SA,
+         {ids({{"Lyon", "r1"}, {"lyon", "r2"}}), ids({{"Lyon", "r1"}})}},
+        {"a new answer meets a folded key",
+         Types::POLL_QUESTION_SA,
+         {ids({{"lyon", "r2"}}), ids({{"Lyon", "r1"}, {"lyon", "r2"}})}},
+        {"two new answers fold together",
+         Types::POLL_QUESTION_SA,
+         {ids({{"a", "r0"}}), ids({{"LYON", "r1"}, {"Lyon", "r2"}, {"a", "r0"}})}},
+        {"a new answer shares an id",
+         Types::POLL_QUESTION_NUMERIC,
+         {ids({{"2", "r1"}}), ids({{"1", "r1"}, {"2", "r1"}})}},
+        {"an answer sharing an id goes",
+         Types::POLL_QUESTION_NUMERIC,
+         {ids({{"1", "r1"}, {"2", "r1"}}), ids({{"1", "r1"}})}},
+        {"the case rule switches",
+         Types::POLL_QUESTION_SA,
+         {ids({{"Lyon", "r1"}}), ids({{"Lyon", "r1"}, {"Paris", "r2"}})},
+         1},
+        {"an id stored in between",
+         Types::POLL_QUESTION_SA,
+         {ids({{"Lyon", "r1"}}), ids({{"Lyon", "r1"}, {"Paris", "r2"}})},
+         -1,
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto record = makeRecord(c.type);
+        StringToStringMap expectedIds;
+        StringToStringMap expectedAnswers;
+        for (int i = 0; i < static_cast<int>(c.tallies.size()); ++i) {
+            if (i == c.sensitiveFrom)
+                record->m_shortAnswerCaseSensitivity = Qt::CaseSensitive;
+            if (i == c.updateBefore) {
+                record->updateResultIdMap(QStringLiteral("r7"), QStringLiteral("lyon"));
+                expectedIds.insert(QStringLiteral("lyon"), QStringLiteral("r7"));
+            }
+            const bool folded =
+                c.type == Types::POLL_QUESTION_SA && record->m_shortAnswerCaseSensitivity == Qt::CaseInsensitive;
+            const StringToStringMap &tally = c.tallies[static_cast<size_t>(i)];
+            for (auto it = tally.cbegin(); it != tally.cend(); ++it) {
+                expectedIds.insert(folded ? it.key().toLower() : it.key(), it.value());
+                expectedAnswers.insert(it.value(), it.key());
+            }
+            record->saveAnswers(AnswerBody(), Answers(), Answers(), tally);
+            EXPECT_EQ(record->m_resultIdMap, expectedIds) << "after tally " << i;
+            EXPECT_EQ(record->m_answerMap, expectedAnswers) << "after tally " << i;
+        }
+    }
+}
+
 TEST(QuestionResults, LookupsFollowTheTypeAndTheCaseSensitivityOnly)
 {
     struct Case

@@ -377,14 +377,18 @@ TEST(GradeSort, TheKeysOfALecturesTallyAreLoggedAsACountAndAFew)
     }
 }
 
+// The labels are mapped to their keys to find the graded ones.
 TEST(GradeSort, ARequestForAnotherTypeAlignsTheGradeAndRebuildsTheLabelMap)
 {
     SortRig rig({{"k1", "Paris", 1, 1}, {"k2", "Lyon", 1, 2}, {"k3", "Paris", 1, 3}});
     G &g = rig.grade();
     g.m_questionType = QT::POLL_QUESTION_MC;
+    g.m_correctAnswerData = {QStringLiteral("Paris")};
     g.m_labelMap.insert("stale", "x");
-    g.getSortedAnswerKeys(G::SORT_ARRIVAL_ASCENDING, false, QT::POLL_QUESTION_SA);
+    const QStringList keys = g.getSortedAnswerKeys(G::SORT_GRADE_THEN_ARRIVAL, false, QT::POLL_QUESTION_SA);
     EXPECT_EQ(g.m_questionType, QT::POLL_QUESTION_SA);
+    // Only the later of the two keys a graded label shares ranks as correct.
+    EXPECT_EQ(keys, QStringList({"k3", "k1", "k2"}));
     // The later key wins for a label two buckets share.
     const QMap<QString, QString> expected{{"Paris", "k3"}, {"Lyon", "k2"}};
     EXPECT_EQ(g.m_labelMap, expected);

@@ -543,6 +543,14 @@ void VoteHandler::adoptJournal()
     adoptionTold();
 }
 
+void VoteHandler::journalRoundStep()
+{
+    // Taken and what others' files hold older answers of: one write says so.
+    journalTakenAnswers();
+    if (m_journal && m_journal->written())
+        journalHeld();
+}
+
 void VoteHandler::journalHeld()
 {
     if (!m_journal || m_journalKept || (m_held.empty() && !m_journal->written()))
@@ -716,8 +724,7 @@ void VoteHandler::sendHeld()
                 ++held;
             }
             recountHeld();
-            if (m_journal && m_journal->written())
-                journalHeld();
+            journalRoundStep();
             continue;
         }
         const Clock::time_point waitEnd = lastRound ? Clock::time_point{} : attendanceWaitEnd(held->context, *session);
@@ -756,9 +763,7 @@ void VoteHandler::sendHeld()
             held->refusalDelayMs = 0;
         }
         recountHeld();
-        // A kill before the round ends must not send this batch again.
-        if (m_journal && m_journal->written())
-            journalHeld();
+        journalRoundStep();
     }
     if (m_held.empty())
         return;

@@ -438,6 +438,10 @@ private:
     void adoptJournal();
     // Brings the file in line with what is held, while there is one to keep.
     void journalHeld();
+    // After each batch of a round: a kill before the round ends neither sends
+    // what the cloud took again nor lets an older answer of it that another
+    // file holds overtake it.
+    void journalRoundStep();
     // Posts the `count` events of `pending` from `first` on; they stay in
     // `pending` (and so in the file) whatever the outcome.
     UploadOutcome server_SendClickerMessages(const VoteHandlerEventList &pending,

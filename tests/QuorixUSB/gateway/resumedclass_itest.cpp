@@ -494,6 +494,61 @@ TEST_F(ResumedClass, AHandOverNotClaimedAtTheFirstTryIsTakenUpOnceItCanBe)
 }
 
 // A killed run left X's answer C in a file beside another class's votes,
+// which the resumed class leaves for the sign-in's replay. The class's first
+// round posts X's later answer D, then Y's answer to the next question: what
+// a kill leaves as that second post reaches the cloud says D was taken.
+TEST_F(ResumedClass, AnAnswerTakenIsOnDiskBeforeTheNextPostOfItsRound)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
+    const QuorixEventData afterRestart = voteString("D", kStudentX, kTime + 60000);
+    const QuorixEventData nextQuestion = voteString("A", kStudentY, kTime + 70000);
+    leftByAKilledRun({batchOf("M-2", {voteString("B", kStudentZ, kTime - 5000)}, "A-2"), batchOf("M-1", {beforeKill})});
+    struct AtPost
+    {
+        std::mutex lock;
+        std::vector<QByteArray> left;
+        bool seen = false;
+    };
+    auto atPost = std::make_shared<AtPost>();
+    const testcloud::TestCloudRouter::Match service = rig.cloud.router().take("POST", path);
+    rig.cloud.addRoute(
+        "POST", path,
+        [=, journals = folder, answer = service.handler](const TestCloudRequest &request) {
+            if (carries(request, kStudentY, nextQuestion)) {
+                std::lock_guard<std::mutex> lock(atPost->lock);
+                if (!atPost->seen)
+                    atPost->left = leftByAKillNow(journals);
+                atPost->seen = true;
+            }
+            return answer(request);
+        },
+        service.policy);
+    VoteHandler *session = newUploader("M-1", false, kSessionRetryMs);
+    session->queueStationEvent(afterRestart, 4);
+    session->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-2", {}, "A-1", true);
+    session->queueStationEvent(nextQuestion, 4);
+    session->start();
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard<std::mutex> lock(atPost->lock);
+        return atPost->seen;
+    })) << "Y's answer never reached the cloud";
+    EXPECT_EQ(keptAnswerTime(kStudentX), timeText(afterRestart.timestamp));
+    {
+        std::lock_guard<std::mutex> lock(atPost->lock);
+        EXPECT_FALSE(bringsBackAnOlderAnswer(atPost->left, kStudentX, afterRestart))
+            << "a kill as the round went on leaves C for the next run, with nothing saying D was taken";
+    }
+    QSignalSpy destroyed(session, &QObject::destroyed);
+    session->shutdown();
+    ASSERT_TRUE(destroyed.wait(kWaitMs));
+    ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+    ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
+        << files().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(keptAnswerTime(kStudentX), timeText(afterRestart.timestamp)) << "the cloud keeps X's older answer";
+}
+
+// A killed run left X's answer C in a file beside another class's votes,
 // which only the sign-in's replay takes up. The class is resumed first, X
 // answers D and the cloud takes it; the class ends. What is on disk then
 // says the cloud took D, for whichever run takes C up; a later sign-in's

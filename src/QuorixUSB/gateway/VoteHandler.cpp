@@ -400,7 +400,13 @@ void VoteHandler::run()
         passOnClasses();
         takeHandedOver();
         journalTakenAnswers();
-        m_waitingForClass = waitsForClassHolders();
+        const bool waitingForClass = waitsForClassHolders();
+        if (waitingForClass && !m_waitingForClass && !m_held.empty())
+            qCInfo(qxCategory).noquote()
+                << QStringLiteral(
+                       "VoteHandler: %1 clicker votes wait while another uploader holds votes of their class")
+                       .arg(recountHeld());
+        m_waitingForClass = waitingForClass;
         // Quitting while another still holds votes of its class: all of it
         // stays on disk for the next run, which sends them in one place.
         if (m_waitingForClass && m_quitting.load() && !m_held.empty()) {
@@ -520,6 +526,7 @@ void VoteHandler::adoptJournal()
     if (adopted.empty()) {
         learnTakenFromFiles();
         m_journal->write(m_held); // the files of no vote it took up go
+        adoptionTold();
         return;
     }
     m_held.splice(m_held.begin(), adopted);
@@ -531,6 +538,17 @@ void VoteHandler::adoptJournal()
     dropOldestBeyondLimit();
     m_journal->write(m_held);
     m_nextTry = Clock::now();
+    // The owners of what it took up wait for it from now on.
+    passOnClasses();
+    adoptionTold();
+}
+
+void VoteHandler::journalRoundStep()
+{
+    // Taken and what others' files hold older answers of: one write says so.
+    journalTakenAnswers();
+    if (m_journal && m_journal->written())
+        journalHeld();
 }
 
 void VoteHandler::journalHeld()
@@ -706,8 +724,7 @@ void VoteHandler::sendHeld()
                 ++held;
             }
             recountHeld();
-            if (m_journal && m_journal->written())
-                journalHeld();
+            journalRoundStep();
             continue;
         }
         const Clock::time_point waitEnd = lastRound ? Clock::time_point{} : attendanceWaitEnd(held->context, *session);
@@ -746,9 +763,7 @@ void VoteHandler::sendHeld()
             held->refusalDelayMs = 0;
         }
         recountHeld();
-        // A kill before the round ends must not send this batch again.
-        if (m_journal && m_journal->written())
-            journalHeld();
+        journalRoundStep();
     }
     if (m_held.empty())
         return;

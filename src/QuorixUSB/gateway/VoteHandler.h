@@ -438,6 +438,10 @@ private:
     void adoptJournal();
     // Brings the file in line with what is held, while there is one to keep.
     void journalHeld();
+    // After each batch of a round: a kill before the round ends neither sends
+    // what the cloud took again nor lets an older answer of it that another
+    // file holds overtake it.
+    void journalRoundStep();
     // Posts the `count` events of `pending` from `first` on; they stay in
     // `pending` (and so in the file) whatever the outcome.
     UploadOutcome server_SendClickerMessages(const VoteHandlerEventList &pending,
@@ -499,6 +503,9 @@ private:
     // One class's held votes are sent by one uploader at a time (see
     // VoteHandlerClasses.cpp): the uploader of a class session owns it from
     // its start; the others hand what they hold of it to the owner.
+    // The addresses and instructor its files are kept for; empty when none
+    // is kept on disk.
+    QByteArray addressesKey() const;
     // The class a batch of `sessionId` belongs to; empty when none is kept
     // on disk.
     QByteArray classKey(const QByteArray &sessionId) const;
@@ -520,8 +527,12 @@ private:
     // own file keeps which of those the cloud took since (a file of no vote,
     // when it holds none), so the next run that takes them up posts none.
     void journalTakenAnswers();
-    // Application's thread, before the thread starts.
+    // Application's thread, before the thread starts: a class's uploader
+    // owns its class; one that takes up every session's files counts as
+    // adopting until adoptionTold().
     void ownClass();
+    // It has taken up what it could and told which classes it holds.
+    void adoptionTold();
     // When the after-class rule began for `held`: for a class's uploader, the
     // first round after its stop; for one that took up what earlier runs left
     // (no class of its own), the moment its class ended for good. Unset while
@@ -655,8 +666,9 @@ private:
     Clock::time_point m_othersFilesCheckedAt{};
     int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
-    QByteArray m_ownedClass;      // classKey of its class while it owns it
-    quint64 m_handOversTaken = 0; // files handed to it that it took up
+    QByteArray m_ownedClass;        // classKey of its class while it owns it
+    QByteArray m_adoptingFor;       // addressesKey while it counts as adopting
+    bool m_handOverUntaken = false; // a file handed to it could not be taken up at the last try
     bool m_waitingForClass = false;
     bool m_adoptedHeld = false; // it holds votes taken up from files
     std::atomic<int> m_heldCount{0};

@@ -5,12 +5,17 @@
 // draining) hands them to the owner through a file of their own, which the
 // owner takes up ahead of its own votes, and posts none of them itself. The
 // owner posts nothing while another still holds votes of its class, so no
-// older answer of a remote reaches the cloud after a newer one. The lock
+// older answer of a remote reaches the cloud after a newer one. An uploader
+// that takes up every session's files counts as adopting from its start
+// until it has told which classes it holds: the owners of those addresses
+// post nothing meanwhile, so no older answer it claimed goes unseen. The lock
 // below is taken before an uploader's queue lock, never after it.
 
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "util/qxlog.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <chrono>
@@ -27,14 +32,17 @@ struct VoteHandlerClass
     VoteHandler *owner = nullptr;
     // Uploaders that hold votes of the class, or may post some at once.
     std::vector<const VoteHandler *> holders;
-    // Files handed to the owner so far.
-    quint64 handOvers = 0;
+    // Files handed to the owner that no uploader has taken up yet.
+    std::vector<QString> handedOver;
 };
 
 struct VoteHandlerClasses
 {
     std::mutex lock;
     std::map<QByteArray, VoteHandlerClass> classes;
+    // Per addresses and instructor, the uploaders taking up every session's
+    // files that have not yet told which classes they hold.
+    std::map<QByteArray, int> adopting;
     // Class sessions that ended for good, by session id, and since when.
     std::map<QByteArray, std::chrono::steady_clock::time_point> endedForGood;
     // Per course, the class session that last ran a question, and since
@@ -65,6 +73,14 @@ VoteHandlerClasses &voteHandlerClasses()
     return classes;
 }
 
+// Under the registry's lock.
+void voteHandlerLeaveAdopting(VoteHandlerClasses &registry, const QByteArray &addresses)
+{
+    const auto adopting = registry.adopting.find(addresses);
+    if (adopting != registry.adopting.end() && --adopting->second <= 0)
+        registry.adopting.erase(adopting);
+}
+
 void voteHandlerDropHolder(VoteHandlerClass &entry, const VoteHandler *holder)
 {
     entry.holders.erase(std::remove(entry.holders.begin(), entry.holders.end(), holder), entry.holders.end());
@@ -72,12 +88,18 @@ void voteHandlerDropHolder(VoteHandlerClass &entry, const VoteHandler *holder)
 
 } // namespace
 
-QByteArray VoteHandler::classKey(const QByteArray &sessionId) const
+QByteArray VoteHandler::addressesKey() const
 {
     // Only votes kept on disk are ever taken up by another uploader.
-    if (m_journalFolder.isEmpty() || m_journalInstructor.isEmpty() || sessionId.isEmpty())
+    if (m_journalFolder.isEmpty() || m_journalInstructor.isEmpty())
         return QByteArray();
-    return serverURL + '\n' + remoteServiceUrl + '\n' + m_journalInstructor + '\n' + sessionId;
+    return serverURL + '\n' + remoteServiceUrl + '\n' + m_journalInstructor + '\n';
+}
+
+QByteArray VoteHandler::classKey(const QByteArray &sessionId) const
+{
+    const QByteArray addresses = addressesKey();
+    return addresses.isEmpty() || sessionId.isEmpty() ? QByteArray() : addresses + sessionId;
 }
 
 std::vector<QByteArray> VoteHandler::classKeys(const VoteHandlerHeldEvents &held) const
@@ -253,19 +275,34 @@ void VoteHandler::journalTakenAnswers()
 
 void VoteHandler::ownClass()
 {
-    if (m_adoptAllSessions)
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    if (m_adoptAllSessions) {
+        m_adoptingFor = addressesKey();
+        if (!m_adoptingFor.isEmpty()) {
+            std::lock_guard<std::mutex> lock(registry.lock);
+            ++registry.adopting[m_adoptingFor];
+        }
         return;
+    }
     m_ownedClass = classKey(m_classSession);
     if (m_ownedClass.isEmpty())
         return;
-    VoteHandlerClasses &registry = voteHandlerClasses();
     std::lock_guard<std::mutex> lock(registry.lock);
     // It runs again: no longer ended.
     registry.endedForGood.erase(m_classSession);
     VoteHandlerClass &entry = registry.classes[m_ownedClass];
     entry.owner = this;
     entry.holders.push_back(this);
-    m_handOversTaken = entry.handOvers;
+}
+
+void VoteHandler::adoptionTold()
+{
+    if (m_adoptingFor.isEmpty())
+        return;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::lock_guard<std::mutex> lock(registry.lock);
+    voteHandlerLeaveAdopting(registry, m_adoptingFor);
+    m_adoptingFor.clear();
 }
 
 void VoteHandler::passOnClasses()
@@ -310,7 +347,7 @@ void VoteHandler::passOnClasses()
         for (const VoteHandlerHeldEvents &batch : batches)
             passedOn += int(batch.events.size());
         VoteHandlerClass &entry = registry.classes[key];
-        ++entry.handOvers;
+        entry.handedOver.push_back(file.filePath());
         entry.owner->wakeQueue();
     }
     if (!handed.empty()) {
@@ -352,16 +389,43 @@ void VoteHandler::takeHandedOver()
 {
     if (m_ownedClass.isEmpty() || !m_journal)
         return;
+    VoteHandlerClasses &registry = voteHandlerClasses();
+    std::vector<QString> handed;
     {
-        VoteHandlerClasses &registry = voteHandlerClasses();
         std::lock_guard<std::mutex> lock(registry.lock);
         const auto entry = registry.classes.find(m_ownedClass);
-        if (entry == registry.classes.end() || entry->second.owner != this
-            || entry->second.handOvers == m_handOversTaken)
+        if (entry == registry.classes.end() || entry->second.owner != this)
             return;
-        m_handOversTaken = entry->second.handOvers;
+        handed = entry->second.handedOver;
     }
+    if (handed.empty())
+        return;
     std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_classSession);
+    // Taken up once its file is gone from where it was handed: a file whose
+    // lock is briefly held elsewhere is tried again at the next turn, and
+    // the class waits for it meanwhile.
+    std::vector<QString> left;
+    std::copy_if(handed.begin(), handed.end(), std::back_inserter(left),
+                 [](const QString &path) { return QFileInfo::exists(path); });
+    {
+        std::lock_guard<std::mutex> lock(registry.lock);
+        const auto entry = registry.classes.find(m_ownedClass);
+        if (entry != registry.classes.end()) {
+            std::vector<QString> &pending = entry->second.handedOver;
+            pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                         [&](const QString &path) {
+                                             return std::find(handed.begin(), handed.end(), path) != handed.end()
+                                                    && std::find(left.begin(), left.end(), path) == left.end();
+                                         }),
+                          pending.end());
+        }
+    }
+    if (!left.empty() && !m_handOverUntaken)
+        qCWarning(qxCategory).noquote()
+            << QStringLiteral("VoteHandler: %1 files of clicker votes handed to this class could not be taken up "
+                              "yet; tried again")
+                   .arg(left.size());
+    m_handOverUntaken = !left.empty();
     if (adopted.empty())
         return;
     // Cast before this uploader's own: they go first.
@@ -388,7 +452,7 @@ bool VoteHandler::waitsForClassHolders() const
     if (entry == registry.classes.end() || entry->second.owner != this)
         return false;
     const std::vector<const VoteHandler *> &holders = entry->second.holders;
-    return entry->second.handOvers != m_handOversTaken
+    return !entry->second.handedOver.empty() || registry.adopting.count(addressesKey()) != 0
            || std::any_of(holders.begin(), holders.end(), [this](const VoteHandler *holder) { return holder != this; });
 }
 
@@ -404,15 +468,21 @@ bool VoteHandler::endClasses(bool unlessHanded)
         const auto owned = registry.classes.find(m_ownedClass);
         // Handed over while it was ending: taken up before it ends.
         if (unlessHanded && owned != registry.classes.end() && owned->second.owner == this && m_journal
-            && !m_journalKept && owned->second.handOvers != m_handOversTaken)
+            && !m_journalKept && !owned->second.handedOver.empty())
             return false;
+    }
+    if (!m_adoptingFor.isEmpty()) {
+        voteHandlerLeaveAdopting(registry, m_adoptingFor);
+        m_adoptingFor.clear();
     }
     for (auto entry = registry.classes.begin(); entry != registry.classes.end();) {
         const std::vector<const VoteHandler *> &holders = entry->second.holders;
         const bool involved =
             entry->second.owner == this || std::find(holders.begin(), holders.end(), this) != holders.end();
-        if (entry->second.owner == this)
+        if (entry->second.owner == this) {
             entry->second.owner = nullptr;
+            entry->second.handedOver.clear(); // still on disk, for whoever takes the class up next
+        }
         voteHandlerDropHolder(entry->second, this);
         if (involved && !entry->second.owner && holders.empty() && !filesWait)
             registry.taken.erase(entry->first);

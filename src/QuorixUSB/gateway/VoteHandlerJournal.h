@@ -115,6 +115,9 @@ public:
     // Whether the folder holds held votes' files other than this journal's.
     bool othersFiles() const;
 
+    // This uploader's own file, where write() puts it.
+    const QString &filePath() const { return m_path; }
+
     // Bytes this journal has written to its own file.
     qint64 bytesWritten() const { return m_bytesWritten; }
 

@@ -6,6 +6,7 @@
 
 #include "ClickerCloudRig.h"
 #include "JournalOnDisk.h"
+#include "LogGate.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
@@ -19,13 +20,18 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <list>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,6 +46,7 @@ constexpr const char *kResumedInstructor = "instructor-A";
 const uint32_t kStudentX = 0x40000001u;
 const uint32_t kStudentY = 0x40000002u;
 const uint32_t kStudentZ = 0x40000003u; // of another class
+const uint32_t kStudentW = 0x40000004u;
 
 class ResumedClass : public ::testing::Test
 {
@@ -151,6 +158,58 @@ protected:
     }
 
     static std::string timeText(int64_t stamp) { return ClickerUploadBody::eventTimeText(stamp).toStdString(); }
+
+    // Whether `post` carries `vote` of `remote`.
+    static bool carries(const TestCloudRequest &post, uint32_t remote, const QuorixEventData &vote)
+    {
+        for (const CastVote &cast : votesTaken({post})) {
+            if (cast.remote == remoteText(remote) && cast.time == timeText(vote.timestamp))
+                return true;
+        }
+        return false;
+    }
+
+    // The held votes' files of `folder` as they stand: what a kill now would
+    // leave.
+    static std::vector<QByteArray> leftByAKillNow(const QString &folder)
+    {
+        std::vector<QByteArray> left;
+        for (const QString &name :
+             QDir(folder).entryList({QStringLiteral("held-*.json"), QStringLiteral("claimed-*.json")}, QDir::Files)) {
+            QFile file(folder + QLatin1Char('/') + name);
+            if (file.open(QIODevice::ReadOnly))
+                left.push_back(file.readAll());
+        }
+        return left;
+    }
+
+    // Whether what `left` holds brings the next run's cloud to an older
+    // answer of `remote` than `last`: a file holds an older one, and none
+    // says the cloud took one cast since.
+    static bool bringsBackAnOlderAnswer(const std::vector<QByteArray> &left, uint32_t remote,
+                                        const QuorixEventData &last)
+    {
+        bool older = false;
+        bool takenSince = false;
+        for (const QByteArray &bytes : left) {
+            VoteHandlerJournal::Addresses addresses;
+            std::list<VoteHandlerHeldEvents> held;
+            VoteHandlerJournal::TakenAnswers taken;
+            if (!VoteHandlerJournal::decode(bytes, addresses, held, nullptr, &taken))
+                continue;
+            for (const VoteHandlerHeldEvents &batch : held) {
+                for (const VoteHandlerQueueNode &node : batch.events)
+                    older = older
+                            || (node.event.data.student_vote_string.remote_id == remote
+                                && node.event.timestamp < last.timestamp);
+            }
+            for (const auto &klass : taken) {
+                for (const auto &answer : klass.second)
+                    takenSince = takenSince || answer.second >= last.timestamp;
+            }
+        }
+        return older && !takenSince;
+    }
 
     QStringList files(const QString &pattern = QStringLiteral("*.json")) const
     {
@@ -329,6 +388,164 @@ TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
         for (const QString &name : files())
             QFile::remove(folder + QLatin1Char('/') + name);
     }
+}
+
+// The sign-in's replay has claimed the killed run's file (X's answer C) and
+// stands before telling which classes it holds when the resumed class's
+// uploader starts with X's later answer D. The class waits for it: what a
+// kill leaves the moment the cloud takes D never brings C back.
+TEST_F(ResumedClass, AReplayTakingUpAFileHoldsItsClassBackFromTheStart)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
+    const QuorixEventData afterRestart = voteString("D", kStudentX, kTime + 60000);
+    leftByAKilledRun({batchOf("M-1", {beforeKill})});
+    struct AtTake
+    {
+        std::mutex lock;
+        std::vector<QByteArray> left;
+        bool seen = false;
+    };
+    auto atTake = std::make_shared<AtTake>();
+    const testcloud::TestCloudRouter::Match service = rig.cloud.router().take("POST", path);
+    rig.cloud.addRoute(
+        "POST", path,
+        [=, journals = folder, answer = service.handler](const TestCloudRequest &request) {
+            if (carries(request, kStudentX, afterRestart)) {
+                std::lock_guard<std::mutex> lock(atTake->lock);
+                if (!atTake->seen)
+                    atTake->left = leftByAKillNow(journals);
+                atTake->seen = true;
+            }
+            return answer(request);
+        },
+        service.policy);
+    LogGate gate(QStringLiteral("held before are sent again"));
+    ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+    ASSERT_TRUE(gate.waitHeld());
+    VoteHandler *session = resume({afterRestart});
+    ASSERT_TRUE(waitUntil([&] {
+        return !keptAnswerTime(kStudentX).empty()
+               || log.count(QStringLiteral("wait while another uploader holds votes of their class")) > 0;
+    }));
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] {
+        return keptAnswerTime(kStudentX) == timeText(afterRestart.timestamp)
+               && VoteHandler::undeliveredInAllUploaders() == 0;
+    })) << "D never reached the cloud";
+    QSignalSpy destroyed(session, &QObject::destroyed);
+    session->shutdown();
+    ASSERT_TRUE(destroyed.wait(kWaitMs));
+    std::lock_guard<std::mutex> lock(atTake->lock);
+    ASSERT_TRUE(atTake->seen);
+    EXPECT_FALSE(bringsBackAnOlderAnswer(atTake->left, kStudentX, afterRestart))
+        << "a kill as the cloud took D leaves C for the next run, with nothing saying D was taken";
+}
+
+// The resumed class's uploader cannot claim what the sign-in's replay
+// handed it at its first try (the file's lock held elsewhere a moment): it
+// waits, tries again, and Y's held answer arrives; none is left on disk.
+TEST_F(ResumedClass, AHandOverNotClaimedAtTheFirstTryIsTakenUpOnceItCanBe)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    const QuorixEventData otherClass = voteString("B", kStudentZ, kTime - 5000);
+    const QuorixEventData heldY = voteString("A", kStudentY, kTime + 1000);
+    const QuorixEventData afterRestart = voteString("D", kStudentX, kTime + 60000);
+    const QuorixEventData later = voteString("B", kStudentW, kTime + 70000);
+    leftByAKilledRun({batchOf("M-2", {otherClass}, "A-2"), batchOf("M-1", {heldY})});
+    // The cloud takes every post and holds its answer back until told: the
+    // class's uploader stands in its post of D meanwhile.
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    rig.cloud.setFault(
+        "POST", path, TestCloudFault::delayed(std::chrono::milliseconds(0)).until([answer] { return answer->load(); }));
+    VoteHandler *session = resume({afterRestart});
+    ASSERT_TRUE(waitUntil([&] { return keptAnswerTime(kStudentX) == timeText(afterRestart.timestamp); }));
+    ASSERT_TRUE(signInReplay(kReplayRetryMs)) << "the replay took up nothing";
+    ASSERT_TRUE(
+        waitUntil([&] { return log.count(QStringLiteral("handed to the uploader of their running class")) > 0; }));
+    QString handOver;
+    for (const QString &name : files(QStringLiteral("held-*.json"))) {
+        for (const VoteHandlerQueueNode &node : votesOnDisk(folder, name)) {
+            if (node.event.timestamp == heldY.timestamp)
+                handOver = name;
+        }
+    }
+    ASSERT_FALSE(handOver.isEmpty()) << files().join(QLatin1Char(',')).toStdString();
+    QLockFile elsewhere(folder + QStringLiteral("/lock-") + handOver.mid(5, handOver.size() - 10));
+    elsewhere.setStaleLockTime(0);
+    ASSERT_TRUE(elsewhere.tryLock(0));
+    session->queueStationEvent(later, 4);
+    answer->store(true);
+    // It has tried: it posts W's answer past the file, or says it will try again.
+    ASSERT_TRUE(waitUntil([&] {
+        return !keptAnswerTime(kStudentW).empty() || log.count(QStringLiteral("could not be taken up yet")) > 0;
+    }));
+    elsewhere.unlock();
+    EXPECT_TRUE(waitUntil([&] { return keptAnswerTime(kStudentY) == timeText(heldY.timestamp); }))
+        << "the vote handed over never reached the cloud";
+    EXPECT_TRUE(waitUntil([&] { return keptAnswerTime(kStudentW) == timeText(later.timestamp); }));
+    rig.cloud.clearScripts("POST", path);
+    QSignalSpy destroyed(session, &QObject::destroyed);
+    session->shutdown();
+    ASSERT_TRUE(destroyed.wait(kWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
+        << files().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(keptAnswerTime(kStudentX), timeText(afterRestart.timestamp));
+}
+
+// A killed run left X's answer C in a file beside another class's votes,
+// which the resumed class leaves for the sign-in's replay. The class's first
+// round posts X's later answer D, then Y's answer to the next question: what
+// a kill leaves as that second post reaches the cloud says D was taken.
+TEST_F(ResumedClass, AnAnswerTakenIsOnDiskBeforeTheNextPostOfItsRound)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
+    const QuorixEventData afterRestart = voteString("D", kStudentX, kTime + 60000);
+    const QuorixEventData nextQuestion = voteString("A", kStudentY, kTime + 70000);
+    leftByAKilledRun({batchOf("M-2", {voteString("B", kStudentZ, kTime - 5000)}, "A-2"), batchOf("M-1", {beforeKill})});
+    struct AtPost
+    {
+        std::mutex lock;
+        std::vector<QByteArray> left;
+        bool seen = false;
+    };
+    auto atPost = std::make_shared<AtPost>();
+    const testcloud::TestCloudRouter::Match service = rig.cloud.router().take("POST", path);
+    rig.cloud.addRoute(
+        "POST", path,
+        [=, journals = folder, answer = service.handler](const TestCloudRequest &request) {
+            if (carries(request, kStudentY, nextQuestion)) {
+                std::lock_guard<std::mutex> lock(atPost->lock);
+                if (!atPost->seen)
+                    atPost->left = leftByAKillNow(journals);
+                atPost->seen = true;
+            }
+            return answer(request);
+        },
+        service.policy);
+    VoteHandler *session = newUploader("M-1", false, kSessionRetryMs);
+    session->queueStationEvent(afterRestart, 4);
+    session->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-2", {}, "A-1", true);
+    session->queueStationEvent(nextQuestion, 4);
+    session->start();
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard<std::mutex> lock(atPost->lock);
+        return atPost->seen;
+    })) << "Y's answer never reached the cloud";
+    EXPECT_EQ(keptAnswerTime(kStudentX), timeText(afterRestart.timestamp));
+    {
+        std::lock_guard<std::mutex> lock(atPost->lock);
+        EXPECT_FALSE(bringsBackAnOlderAnswer(atPost->left, kStudentX, afterRestart))
+            << "a kill as the round went on leaves C for the next run, with nothing saying D was taken";
+    }
+    QSignalSpy destroyed(session, &QObject::destroyed);
+    session->shutdown();
+    ASSERT_TRUE(destroyed.wait(kWaitMs));
+    ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
+    ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 && files().isEmpty(); }))
+        << files().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(keptAnswerTime(kStudentX), timeText(afterRestart.timestamp)) << "the cloud keeps X's older answer";
 }
 
 // A killed run left X's answer C in a file beside another class's votes,

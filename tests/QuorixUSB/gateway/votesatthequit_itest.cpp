@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -112,8 +113,17 @@ TEST_F(VotesAtTheQuit, OneQuitEndsEveryUploaderWithItsVotesOnDisk)
     const auto lastRounds = std::count_if(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end(),
                                           [](const TestCloudRequest &post) { return post.replyStatus != 0; });
     EXPECT_EQ(lastRounds, 3) << "each last round posts once";
-    EXPECT_EQ(votesOnDisk(folder).size(), 3u);
-    EXPECT_EQ(log.count(QStringLiteral("1 clicker votes not delivered before quitting; kept for the next sign-in")), 3);
+    // What each uploader said of its end and of its file, should one lack
+    // its vote.
+    const QStringList told = log.lines().filter(
+        QRegularExpression(QStringLiteral("not delivered before quitting|were not written|not sent before quitting|"
+                                          "handed to the uploader|could not be")));
+    const std::string toldText = told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(votesOnDisk(folder).size(), 3u)
+        << QDir(folder).entryList(QDir::Files).join(QLatin1Char(',')).toStdString() << "\n"
+        << toldText;
+    EXPECT_EQ(log.count(QStringLiteral("1 clicker votes not delivered before quitting; kept for the next sign-in")), 3)
+        << toldText;
 }
 
 // Votes queued and never posted before the quit: when the quit's post

@@ -737,10 +737,12 @@ TEST_F(HeldVotes, AFullDiskCostsNoHeldVote)
             return handler->heldCount() == 150
                    && log.count(QStringLiteral("the held clicker votes were not written")) > 0;
         }));
+        // Read while the disk is still full: once there is room, the votes
+        // kept in memory are written at the next change.
+        std::vector<int64_t> firstFifty(50);
+        std::iota(firstFifty.begin(), firstFifty.end(), 0);
+        EXPECT_EQ(stampsOnDisk(), firstFifty) << "what was on disk before the disk filled";
     }
-    std::vector<int64_t> firstFifty(50);
-    std::iota(firstFifty.begin(), firstFifty.end(), 0);
-    EXPECT_EQ(stampsOnDisk(), firstFifty) << "what was on disk before the disk filled";
 
     castVotes(10);
     ASSERT_TRUE(waitUntil([&] { return handler->heldCount() == 160; }));

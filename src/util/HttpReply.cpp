@@ -474,11 +474,8 @@ bool HttpReply::readHeadLine(const QByteArray &line)
         headEnded();
         return false;
     }
-    // The lines are gathered and set on the reply once the head ends: a
-    // value joined and set again at each line of a key repeated thousands
-    // of times costs the square of the head in copies.
     if ((line.at(0) == ' ' || line.at(0) == '\t') && !m_lastHeaderKey.isEmpty()) {
-        m_headValues[m_headerIndex.value(m_lastHeaderKey)].second += ' ' + line.trimmed();
+        setRawHeader(m_lastHeaderKey, rawHeader(m_lastHeaderKey) + ' ' + line.trimmed());
         return true;
     }
     const qsizetype colon = line.indexOf(':');
@@ -486,30 +483,13 @@ bool HttpReply::readHeadLine(const QByteArray &line)
         return true; // not a header; Qt passes over it too
     const QByteArray key = line.left(colon).trimmed();
     const QByteArray value = line.mid(colon + 1).trimmed();
-    const QByteArray folded = key.toLower();
-    const auto known = m_headerIndex.constFind(folded);
-    if (known == m_headerIndex.constEnd()) {
-        m_headerIndex.insert(folded, m_headValues.size());
-        m_headValues.append({key, value});
-    } else {
-        QByteArray &joined = m_headValues[*known].second;
-        if (!joined.isEmpty())
-            joined += folded == "set-cookie" ? "\n" : ", ";
-        joined += value;
-    }
-    m_lastHeaderKey = folded;
+    QByteArray joined = rawHeader(key);
+    if (!joined.isEmpty())
+        joined += key.compare("set-cookie", Qt::CaseInsensitive) == 0 ? "\n" : ", ";
+    setRawHeader(key, joined + value);
+    m_headerKeys.append(key);
+    m_lastHeaderKey = key;
     return true;
-}
-
-void HttpReply::setGatheredHeaders()
-{
-    for (const auto &[key, value] : std::as_const(m_headValues)) {
-        setRawHeader(key, value);
-        m_headerKeys.append(key);
-    }
-    m_headValues.clear();
-    m_headerIndex.clear();
-    m_lastHeaderKey.clear();
 }
 
 void HttpReply::clearHeaders()
@@ -517,14 +497,11 @@ void HttpReply::clearHeaders()
     for (const QByteArray &key : std::as_const(m_headerKeys))
         setRawHeader(key, QByteArray());
     m_headerKeys.clear();
-    m_headValues.clear();
-    m_headerIndex.clear();
     m_lastHeaderKey.clear();
 }
 
 void HttpReply::headEnded()
 {
-    setGatheredHeaders();
     m_statusSeen = false;
     m_headBytes = 0;
     if (m_status < 200) {

@@ -18,7 +18,6 @@
 // Everything runs on the thread of the manager that made it, through its
 // event loop: no signal is emitted from within the call that made it.
 
-#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -92,7 +91,6 @@ private:
     void releaseSocket(bool reusable);
     bool canRetryOnFreshConnection() const;
     void clearHeaders();
-    void setGatheredHeaders();
     QString socketErrorText(NetworkError code) const;
     qint64 unread() const { return m_buffer.size() - m_bufferAt; }
 
@@ -124,10 +122,8 @@ private:
     bool m_statusSeen = false; // of this answer (a 1xx answer starts another)
     int m_status = 0;
     int m_minorVersion = 1;
-    QList<QByteArray> m_headerKeys;                    // set on the reply, cleared for the next answer
-    QList<QPair<QByteArray, QByteArray>> m_headValues; // of the head being read, each key once
-    QHash<QByteArray, qsizetype> m_headerIndex;        // a key, lower case, to its place in m_headValues
-    QByteArray m_lastHeaderKey;                        // lower case, of a folded continuation line
+    QList<QByteArray> m_headerKeys; // set on the reply, cleared for the next answer
+    QByteArray m_lastHeaderKey;     // of a folded continuation line
     bool m_peerCloses = false;
     Framing m_framing = Framing::None;
     qint64 m_bodyLeft = 0; // Length: of the body; Chunked: of the chunk

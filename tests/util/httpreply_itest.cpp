@@ -375,6 +375,13 @@ TEST_F(HttpReplyOverCloud, AnswersReadAsQtsOwnReplyReadsThem)
         {"a redirect", [&] { cloud.queueFault("GET", kPath, TestCloudFault::redirectTo(here)); }, "GET", {}},
         {"a 303 after a POST", [&] { cloud.queueFault("POST", kPath, TestCloudFault::redirectTo(here, 303)); }, "POST",
          "{\"a\":1}"},
+        {"a redirect loop",
+         [&] {
+             for (int i = 0; i < 8; ++i)
+                 cloud.queueFault("GET", kPath, TestCloudFault::redirectTo(here, 307));
+         },
+         "GET",
+         {}},
         {"a redirect elsewhere",
          [&] { cloud.queueFault("GET", kPath, TestCloudFault::redirectTo(cloud.tlsBaseUrl() + kPath)); },
          "GET",
@@ -414,9 +421,7 @@ TEST_F(HttpReplyOverCloud, AnswersReadAsQtsOwnReplyReadsThem)
         script();
         before = cloud.requestCount();
         const Seen ours = fetch(manager, request, verb, body);
-        // No more than Qt's: on a busy core Qt's own reader sometimes sends a
-        // request twice, so its count is a ceiling, not a figure.
-        EXPECT_LE(cloud.requestCount() - before, expectedRequests) << "requests the cloud got";
+        EXPECT_EQ(cloud.requestCount() - before, expectedRequests) << "requests the cloud got";
         clearScripts();
         EXPECT_EQ(ours.error, expected.error);
         EXPECT_EQ(s(ours.errorText), s(expected.errorText));
@@ -424,13 +429,7 @@ TEST_F(HttpReplyOverCloud, AnswersReadAsQtsOwnReplyReadsThem)
         EXPECT_EQ(s(ours.reason), s(expected.reason));
         EXPECT_EQ(ours.body.toStdString(), expected.body.toStdString());
         EXPECT_EQ(ours.redirects, expected.redirects);
-        // Each signal's first time, in order: on a busy core Qt's reader may
-        // tell a redirect's head as well as the last one's.
-        const auto firsts = [](QStringList names) {
-            names.removeDuplicates();
-            return s(names.join(' '));
-        };
-        EXPECT_EQ(firsts(ours.signalsInOrder), firsts(expected.signalsInOrder));
+        EXPECT_EQ(s(ours.signalsInOrder.join(' ')), s(expected.signalsInOrder.join(' ')));
     };
     for (const auto &row : rows)
         compare(row.name, row.script, row.verb, row.body, row.transferTimeoutMs);
@@ -439,19 +438,6 @@ TEST_F(HttpReplyOverCloud, AnswersReadAsQtsOwnReplyReadsThem)
             std::to_string(status),
             [&, status] { cloud.queueFault("GET", kPath, TestCloudFault::withStatus(status, "{\"e\":2}")); }, "GET", {},
             0);
-
-    // A redirect loop is held to its own figure, not Qt's: on a busy core Qt's
-    // reader counts its redirects loosely (seen following eight).
-    for (int i = 0; i < 8; ++i)
-        cloud.queueFault("GET", kPath, TestCloudFault::redirectTo(here, 307));
-    QNetworkRequest looped = requestTo(false);
-    looped.setMaximumRedirectsAllowed(BoundedNetworkAccessManager::REDIRECT_LIMIT);
-    const std::size_t before = cloud.requestCount();
-    const Seen loop = fetch(manager, looped);
-    EXPECT_EQ(cloud.requestCount() - before, std::size_t(1 + BoundedNetworkAccessManager::REDIRECT_LIMIT));
-    EXPECT_EQ(loop.error, QNetworkReply::TooManyRedirectsError);
-    EXPECT_EQ(loop.redirects.size(), BoundedNetworkAccessManager::REDIRECT_LIMIT);
-    clearScripts();
 }
 
 // A small answer that unpacks to far more than the bound is cut a piece

@@ -6,9 +6,24 @@
 
 #include <QStringList>
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace std::chrono_literals;
+
+// Each step: advance the clock, then write the line.
+using Steps = std::vector<std::pair<qint64, const char *>>;
+
+// `line` written `times` times, `every` ms apart.
+Steps burst(const char *line, int times, qint64 every)
+{
+    Steps steps{{0, line}};
+    steps.insert(steps.end(), std::size_t(times - 1), {every, line});
+    return steps;
+}
 
 struct Site
 {
@@ -16,8 +31,7 @@ struct Site
     QStringList written;
     LogRepeats repeats{[this](const QString &line) { written << line; }, 100ms, 1000ms, [this] { return now; }};
 
-    // Each step: advance the clock, then write the line.
-    void run(std::initializer_list<std::pair<qint64, const char *>> steps)
+    void run(const Steps &steps)
     {
         for (const auto &[advance, line] : steps) {
             now += advance;
@@ -31,7 +45,7 @@ TEST(LogRepeats, WritesABurstsFirstLineAndItsCountOnceItEnds)
     const struct
     {
         const char *name;
-        std::initializer_list<std::pair<qint64, const char *>> steps;
+        Steps steps;
         bool flush;
         QStringList written;
     } cases[] = {
@@ -46,20 +60,7 @@ TEST(LogRepeats, WritesABurstsFirstLineAndItsCountOnceItEnds)
          {"a", "b", "a [repeated 2 more times in 4 ms]", "b [repeated 1 more times in 2 ms]"}},
         {"a burst with no repeat writes no count", {{0, "a"}, {1, "b"}}, true, {"a", "b"}},
         {"a long burst tells its count every report span",
-         {{0, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"},
-          {90, "a"}},
+         burst("a", 14, 90),
          true,
          {"a", "a [repeated 12 more times in 1080 ms]", "a [repeated 1 more times in 90 ms]"}},
     };

@@ -103,8 +103,9 @@ TEST_F(BoundedAnswers, AnAnswerPastItsBoundOrDeadlineIsCutAndTheNextGoesOn)
         const Outcome cut = fetch(manager, request);
         EXPECT_EQ(cut.error, row.error);
         EXPECT_EQ(cut.cut, row.cut);
-        if (row.cut == Cut::None)
+        if (row.cut == Cut::None) {
             EXPECT_EQ(cut.bodyBytes, kLimitBytes + 2);
+        }
 
         const Outcome next = fetch(manager, QNetworkRequest(url(cloud)));
         EXPECT_EQ(next.error, QNetworkReply::NoError);

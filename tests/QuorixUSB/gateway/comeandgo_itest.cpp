@@ -218,8 +218,9 @@ TEST_F(RefusalsComeAndGo, EveryGoodVoteArrivesOnceAndEachRemotesLastAnswerIsTheO
         EXPECT_TRUE(destroyed.wait(kWaitMs)) << "the uploader outlived its class";
         rig.clicker.setAnswerScript({});
         rig.clicker.setRefusedRemotes({});
-        if (destroyed.isEmpty())
+        if (destroyed.isEmpty()) {
             ASSERT_TRUE(destroyed.wait(kWaitMs));
+        }
         EXPECT_TRUE(votesOnDisk(folder, QStringLiteral("held-*.json")).empty()) << "votes left to adopt";
         EXPECT_EQ(votesOnDisk(folder, QStringLiteral("refused-*.json")).size(), r.bad.size())
             << "the refused votes are not set aside";
@@ -248,8 +249,9 @@ TEST_F(RefusalsComeAndGo, AVoteRefusedLastInItsBatchDoesNotOutliveItsClass)
     const bool ended = destroyed.wait(kWaitMs);
     const size_t postsAtTheEnd = posts();
     rig.clicker.setRefusedRemotes({});
-    if (!ended)
+    if (!ended) {
         ASSERT_TRUE(destroyed.wait(kWaitMs));
+    }
     EXPECT_TRUE(ended) << "the uploader kept posting after its class ended (" << postsAtTheEnd << " posts)";
     const std::vector<VoteHandlerQueueNode> aside = votesOnDisk(folder, QStringLiteral("refused-*.json"));
     ASSERT_EQ(aside.size(), 1u);

@@ -187,8 +187,9 @@ TEST_F(KeptAsideVotes, ARefusedVoteIsPostedAgainOnlyAtItsOwnBackOff)
         std::vector<TestCloudRequest> afterTheEnd = postsOf(bad, beforeTheEnd);
         rig.clicker.setRefusedRemotes({});
         rig.clicker.setAnswerScript({});
-        if (!ended)
+        if (!ended) {
             ASSERT_TRUE(destroyed.wait(kWaitMs));
+        }
         EXPECT_TRUE(ended) << "the uploader outlived its class";
         std::cout << "[ kept aside ] " << name << ": " << afterTheEnd.size() << " posts after its class" << std::endl;
         EXPECT_FALSE(afterTheEnd.empty()) << "not tried at the class end";

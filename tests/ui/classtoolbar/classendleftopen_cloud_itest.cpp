@@ -375,8 +375,9 @@ TEST_F(ClassEndLeavesNothingOpen, EndClassEndsAPollActivityWhoseQuestionFailedAn
         const std::string activityId = rig.base.activities.activityIds().back();
 
         toolbar->handleExitActionConfirmed(false);
-        if (notice)
+        if (notice) {
             EXPECT_FALSE(notice->isVisible()) << "the ended class's notice stays on screen";
+        }
         ASSERT_TRUE(waitUntil([&] { return meetingEnded(meetingId); })) << "the class did not end";
         EXPECT_TRUE(waitUntil([&] { return rig.base.activities.activity(activityId)->ended; }))
             << "the poll activity whose question failed stays open; its ends: " << activityEndsOf(activityId);

@@ -497,8 +497,9 @@ TEST_F(ClassRunStopRetry, AQuizStopFailingAsTheClassEndsOffersNoRetryAfterTheEnd
         toolbar->handleStopQuizzingQuestions();
         ASSERT_TRUE(rig.base.cloud.waitForRequest("POST", TestCloudActivities::END_ACTIVITY_POST))
             << "the quiz's stop did not reach the cloud";
-        if (c.answeredBeforeTheEnd)
+        if (c.answeredBeforeTheEnd) {
             ASSERT_TRUE(waitUntil([&] { return retry && retry->isVisible(); })) << "the failed stop offered no retry";
+        }
         toolbar->handleExitActionConfirmed(false);
         ASSERT_TRUE(waitForMeetingEnd(meetingId)) << "the class did not end";
         // The failed stop is taken up once its answer came: by the dialog, or

@@ -183,6 +183,38 @@ protected:
         return left;
     }
 
+    // What a kill leaves on disk as the first post carrying `vote` of
+    // `remote` reaches the cloud: filled on the cloud's thread.
+    struct LeftAtPost
+    {
+        std::mutex lock;
+        std::vector<QByteArray> left;
+        bool seen = false;
+    };
+
+    // Routes the cloud's remote batch posts through a snapshot of the held
+    // votes' files at the first post carrying `vote` of `remote`, then
+    // answers them as before.
+    std::shared_ptr<LeftAtPost> leftAtPostCarrying(uint32_t remote, const QuorixEventData &vote)
+    {
+        const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+        auto atPost = std::make_shared<LeftAtPost>();
+        const testcloud::TestCloudRouter::Match service = rig.cloud.router().take("POST", path);
+        rig.cloud.addRoute(
+            "POST", path,
+            [=, journals = folder, answer = service.handler](const TestCloudRequest &request) {
+                if (carries(request, remote, vote)) {
+                    std::lock_guard<std::mutex> lock(atPost->lock);
+                    if (!atPost->seen)
+                        atPost->left = leftByAKillNow(journals);
+                    atPost->seen = true;
+                }
+                return answer(request);
+            },
+            service.policy);
+        return atPost;
+    }
+
     // Whether what `left` holds brings the next run's cloud to an older
     // answer of `remote` than `last`: a file holds an older one, and none
     // says the cloud took one cast since.
@@ -396,30 +428,10 @@ TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
 // kill leaves the moment the cloud takes D never brings C back.
 TEST_F(ResumedClass, AReplayTakingUpAFileHoldsItsClassBackFromTheStart)
 {
-    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
     const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
     const QuorixEventData afterRestart = voteString("D", kStudentX, kTime + 60000);
     leftByAKilledRun({batchOf("M-1", {beforeKill})});
-    struct AtTake
-    {
-        std::mutex lock;
-        std::vector<QByteArray> left;
-        bool seen = false;
-    };
-    auto atTake = std::make_shared<AtTake>();
-    const testcloud::TestCloudRouter::Match service = rig.cloud.router().take("POST", path);
-    rig.cloud.addRoute(
-        "POST", path,
-        [=, journals = folder, answer = service.handler](const TestCloudRequest &request) {
-            if (carries(request, kStudentX, afterRestart)) {
-                std::lock_guard<std::mutex> lock(atTake->lock);
-                if (!atTake->seen)
-                    atTake->left = leftByAKillNow(journals);
-                atTake->seen = true;
-            }
-            return answer(request);
-        },
-        service.policy);
+    const std::shared_ptr<LeftAtPost> atTake = leftAtPostCarrying(kStudentX, afterRestart);
     LogGate gate(QStringLiteral("held before are sent again"));
     ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
     ASSERT_TRUE(gate.waitHeld());
@@ -499,31 +511,11 @@ TEST_F(ResumedClass, AHandOverNotClaimedAtTheFirstTryIsTakenUpOnceItCanBe)
 // a kill leaves as that second post reaches the cloud says D was taken.
 TEST_F(ResumedClass, AnAnswerTakenIsOnDiskBeforeTheNextPostOfItsRound)
 {
-    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
     const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
     const QuorixEventData afterRestart = voteString("D", kStudentX, kTime + 60000);
     const QuorixEventData nextQuestion = voteString("A", kStudentY, kTime + 70000);
     leftByAKilledRun({batchOf("M-2", {voteString("B", kStudentZ, kTime - 5000)}, "A-2"), batchOf("M-1", {beforeKill})});
-    struct AtPost
-    {
-        std::mutex lock;
-        std::vector<QByteArray> left;
-        bool seen = false;
-    };
-    auto atPost = std::make_shared<AtPost>();
-    const testcloud::TestCloudRouter::Match service = rig.cloud.router().take("POST", path);
-    rig.cloud.addRoute(
-        "POST", path,
-        [=, journals = folder, answer = service.handler](const TestCloudRequest &request) {
-            if (carries(request, kStudentY, nextQuestion)) {
-                std::lock_guard<std::mutex> lock(atPost->lock);
-                if (!atPost->seen)
-                    atPost->left = leftByAKillNow(journals);
-                atPost->seen = true;
-            }
-            return answer(request);
-        },
-        service.policy);
+    const std::shared_ptr<LeftAtPost> atPost = leftAtPostCarrying(kStudentY, nextQuestion);
     VoteHandler *session = newUploader("M-1", false, kSessionRetryMs);
     session->queueStationEvent(afterRestart, 4);
     session->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-2", {}, "A-1", true);

@@ -243,6 +243,11 @@ protected:
         return older && !takenSince;
     }
 
+    static std::string afresh(const char *id)
+    {
+        return std::string(id) + '-' + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    }
+
     QStringList files(const QString &pattern = QStringLiteral("*.json")) const
     {
         return QDir(folder).entryList({pattern}, QDir::Files);
@@ -370,8 +375,13 @@ TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
         SCOPED_TRACE(c.name);
         rig.clicker.clear();
         const QuorixEventData beforeKill = voteString("C", kStudentX, kTime);
-        VoteHandlerHeldEvents left = batchOf(c.classSession, {beforeKill});
-        left.context.courseId = c.course;
+        // Which classes ended stays known for the whole process, and a
+        // class session's id never comes back once it ended: a run of the
+        // case again names its class and course afresh.
+        const std::string course = afresh(c.course);
+        const std::string classSession = afresh(c.classSession);
+        VoteHandlerHeldEvents left = batchOf(classSession.c_str(), {beforeKill});
+        left.context.courseId = QByteArray::fromStdString(course);
         leftByAKilledRun({left});
         rig.cloud.setFault("POST", path, TestCloudFault::withStatus(400));
         ASSERT_TRUE(signInReplay(kSessionRetryMs)) << "the replay took up nothing";
@@ -390,7 +400,8 @@ TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
         ASSERT_FALSE(setAside()) << "set aside before its class ended: "
                                  << files().join(QLatin1Char(',')).toStdString();
         if (c.then == Then::Resumed) {
-            VoteHandler *session = resume({});
+            VoteHandler *session = newUploader(classSession.c_str(), false, kSessionRetryMs, course.c_str());
+            session->start();
             rig.cloud.clearScripts("POST", path);
             EXPECT_TRUE(waitUntil([&] { return keptAnswerTime(kStudentX) == timeText(beforeKill.timestamp); }))
                 << "the vote never reached the cloud";
@@ -401,9 +412,9 @@ TEST_F(ResumedClass, AHeldVoteIsSetAsideOnlyOnceItsClassEndedForGood)
             const auto endedAt = std::chrono::steady_clock::now();
             VoteHandler *next = nullptr;
             if (c.then == Then::EndTaken)
-                API_classEnded(c.classSession);
+                API_classEnded(classSession.c_str());
             else
-                next = newUploader("M-7", false, kSessionRetryMs, c.course);
+                next = newUploader(afresh("M-7").c_str(), false, kSessionRetryMs, course.c_str());
             if (next)
                 next->start();
             EXPECT_TRUE(waitUntil(setAside)) << "never set aside after its class ended";

@@ -100,7 +100,8 @@ TEST_F(VotesAtTheQuit, OneQuitEndsEveryUploaderWithItsVotesOnDisk)
                && posts().size() >= 9; // three failed attempts each
     }));
     const size_t before = posts().size();
-    rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+    // The stall takes the drop's place in one step: with the route cleared
+    // first, an attempt still on its way could land in between and be taken.
     rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::stalledBody());
 
     quit();

@@ -15,9 +15,8 @@
 
 namespace {
 
-// What one read takes from the socket, and what the socket holds unread:
+// What the socket holds unread, and so what one read takes from it at most:
 // bytes are taken as they are parsed, so an endless answer never gathers.
-constexpr qint64 kReadPieceBytes = 64 * 1024;
 constexpr qint64 kSocketReadBufferBytes = 256 * 1024;
 constexpr int kInflatePieceBytes = 64 * 1024;
 // A chunk-size line is a hexadecimal number and perhaps an extension.
@@ -101,7 +100,9 @@ QByteArray acceptLanguage()
 } // namespace
 
 // A gzip or deflate body decoded as it comes, a piece at a time, so a small
-// answer that unpacks to gigabytes reaches the bound a piece past it.
+// answer that unpacks to gigabytes reaches the bound a piece past it. Each
+// piece is decoded into a fresh array of its own that goes to the caller as
+// it is, never copied again.
 class HttpReply::Inflater
 {
 public:
@@ -116,23 +117,24 @@ public:
 
     // Gives each decoded piece to `take`, which returns false to stop.
     // False with error() set when the bytes are not what they claim.
-    bool feed(const QByteArray &in, const std::function<bool(const char *, int)> &take)
+    bool feed(const char *in, qsizetype size, const std::function<bool(const QByteArray &)> &take)
     {
         if (!m_ok)
             return false;
         if (!m_gzip && !m_triedRaw && m_stream.total_out == 0)
-            m_unwrapped += in; // until the first byte comes out, in case it must be read again
-        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-        m_stream.avail_in = uInt(in.size());
-        char out[kInflatePieceBytes];
+            m_unwrapped.append(in, size); // until the first byte comes out, in case it must be read again
+        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in));
+        m_stream.avail_in = uInt(size);
         while (m_stream.avail_in > 0) {
             if (m_ended) {
                 // Another gzip member follows, as some servers send.
                 inflateReset(&m_stream);
                 m_ended = false;
             }
-            m_stream.next_out = reinterpret_cast<Bytef *>(out);
-            m_stream.avail_out = sizeof out;
+            if (m_out.isEmpty())
+                m_out = QByteArray(kInflatePieceBytes, Qt::Uninitialized);
+            m_stream.next_out = reinterpret_cast<Bytef *>(m_out.data());
+            m_stream.avail_out = uInt(m_out.size());
             const int result = inflate(&m_stream, Z_NO_FLUSH);
             if (result == Z_DATA_ERROR && !m_gzip && !m_triedRaw && m_stream.total_out == 0) {
                 // Some servers send "deflate" without its zlib wrapping.
@@ -141,33 +143,77 @@ public:
                 inflateEnd(&m_stream);
                 m_stream = z_stream{};
                 m_ok = inflateInit2(&m_stream, -MAX_WBITS) == Z_OK;
-                return feed(all, take);
+                return feed(all.constData(), all.size(), take);
             }
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
                 m_error = QString::fromLatin1(m_stream.msg ? m_stream.msg : "invalid data");
                 return false;
             }
-            const int produced = int(sizeof out - m_stream.avail_out);
-            if (produced > 0 && !take(out, produced))
+            const qsizetype produced = m_out.size() - qsizetype(m_stream.avail_out);
+            if (produced > 0 && !take(decoded(produced)))
                 return false;
             if (result == Z_STREAM_END)
                 m_ended = true;
             else if (result == Z_BUF_ERROR && produced == 0)
                 break;
         }
+        if (m_triedRaw || m_stream.total_out > 0)
+            m_unwrapped = QByteArray();
         return true;
     }
     QString error() const { return m_error; }
 
 private:
+    // The piece decoded into m_out: a full one is handed on as it is, a
+    // small one copied to its size, its array kept for the next.
+    QByteArray decoded(qsizetype produced)
+    {
+        if (produced < kInflatePieceBytes / 2)
+            return QByteArray(m_out.constData(), produced);
+        QByteArray piece = std::exchange(m_out, QByteArray());
+        piece.truncate(produced);
+        return piece;
+    }
+
     z_stream m_stream{};
     bool m_gzip;
     bool m_ok = false;
     bool m_ended = false;
     bool m_triedRaw = false;
     QByteArray m_unwrapped;
+    QByteArray m_out; // the array the next piece is decoded into
     QString m_error;
 };
+
+void HttpReply::Pieces::append(const QByteArray &bytes, qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return;
+    m_pieces.push_back({bytes, from, to});
+    m_size += to - from;
+}
+
+qint64 HttpReply::Pieces::read(char *data, qint64 maxSize)
+{
+    qint64 taken = 0;
+    while (taken < maxSize && !m_pieces.empty()) {
+        Piece &front = m_pieces.front();
+        const qsizetype n = qsizetype(std::min<qint64>(maxSize - taken, front.to - front.from));
+        std::copy_n(front.bytes.constData() + front.from, n, data + taken);
+        front.from += n;
+        taken += n;
+        if (front.from == front.to)
+            m_pieces.pop_front();
+    }
+    m_size -= taken;
+    return taken;
+}
+
+void HttpReply::Pieces::clear()
+{
+    m_pieces.clear();
+    m_size = 0;
+}
 
 bool HttpReply::serves(const QUrl &url)
 {
@@ -380,7 +426,9 @@ void HttpReply::sendRequest()
     if (m_stage != Stage::Connecting || !m_socket)
         return;
     m_stage = Stage::Head;
-    m_in.clear();
+    m_piece.clear();
+    m_pieceAt = 0;
+    m_line.clear();
     m_headBytes = 0;
     m_statusSeen = false;
     const QByteArray head = requestHead();
@@ -394,39 +442,77 @@ void HttpReply::sendRequest()
 
 void HttpReply::onReadyRead()
 {
-    pull(false);
+    // A TLS socket tells of every few kilobytes it decrypts while it goes on
+    // decrypting in the same turn: what came is read once the turn is over,
+    // as one piece, and a small answer that unpacks to far more than its bound
+    // is cut before a reader takes any of it.
+    if (m_pullQueued)
+        return;
+    m_pullQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pullQueued = false;
+            pull(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void HttpReply::pull(bool all)
 {
     QPointer<HttpReply> self(this);
     while (self && m_socket && (m_stage == Stage::Head || m_stage == Stage::Body)) {
-        // A caller that takes nothing holds the answer back, as Qt's
-        // reply does, the socket and the peer waiting.
-        if (!all && m_stage == Stage::Body && readBufferSize() > 0 && unread() >= readBufferSize())
-            return;
-        const QByteArray piece = m_socket->read(kReadPieceBytes);
-        if (piece.isEmpty())
-            return;
-        m_in += piece;
-        while (self && !m_in.isEmpty() && (m_stage == Stage::Head || m_stage == Stage::Body)) {
-            const qsizetype before = m_in.size();
-            const Stage stage = m_stage;
-            if (m_stage == Stage::Head)
-                readHead();
-            else
-                readBody();
-            if (self && m_stage == stage && m_in.size() == before)
-                break; // waits for more bytes
+        if (pieceLeft() == 0) {
+            m_piece.clear();
+            m_pieceAt = 0;
+            qint64 wanted = std::min(m_socket->bytesAvailable(), kSocketReadBufferBytes);
+            // A caller that takes nothing holds the answer back, as Qt's
+            // reply does, the socket and the peer waiting.
+            if (!all && readBufferSize() > 0)
+                wanted = std::min(wanted, readBufferSize() - unread());
+            if (wanted <= 0)
+                return;
+            m_piece = m_socket->read(wanted);
+            if (m_piece.isEmpty())
+                return;
         }
+        const qsizetype before = m_pieceAt;
+        const Stage stage = m_stage;
+        if (m_stage == Stage::Head)
+            readHead();
+        else
+            readBody();
+        if (self && m_stage == stage && m_pieceAt == before)
+            break; // waits for more bytes
     }
+}
+
+qint64 HttpReply::nextLineBytes() const
+{
+    const qsizetype end = m_piece.indexOf('\n', m_pieceAt);
+    return m_line.size() + (end < 0 ? m_piece.size() : end + 1) - m_pieceAt;
+}
+
+bool HttpReply::takeLine(QByteArray &line)
+{
+    const qsizetype end = m_piece.indexOf('\n', m_pieceAt);
+    if (end < 0) {
+        m_line.append(m_piece.constData() + m_pieceAt, pieceLeft());
+        m_pieceAt = m_piece.size();
+        return false;
+    }
+    line = std::exchange(m_line, QByteArray());
+    line.append(m_piece.constData() + m_pieceAt, end - m_pieceAt);
+    m_pieceAt = end + 1;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return true;
 }
 
 void HttpReply::readHead()
 {
-    while (m_stage == Stage::Head) {
-        const qsizetype end = m_in.indexOf('\n');
-        const qint64 lineBytes = end < 0 ? m_in.size() : end + 1;
+    while (m_stage == Stage::Head && pieceLeft() > 0) {
+        const qint64 lineBytes = nextLineBytes();
         if (m_headBytes + lineBytes > m_bounds.headerBytes && m_bounds.headerBytes > 0) {
             QPointer<HttpReply> self(this);
             if (m_bounds.headPastBound)
@@ -435,13 +521,10 @@ void HttpReply::readHead()
                 failWith(ProtocolFailure, translated("QHttp", "Data corrupted"));
             return;
         }
-        if (end < 0)
+        QByteArray line;
+        if (!takeLine(line))
             return;
         m_headBytes += lineBytes;
-        QByteArray line = m_in.left(end);
-        m_in.remove(0, end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
         if (!readHeadLine(line))
             return;
     }
@@ -595,16 +678,17 @@ void HttpReply::readBody()
     case Framing::None:
         return;
     case Framing::UntilClose: {
-        const QByteArray bytes = std::exchange(m_in, QByteArray());
-        takeBody(bytes);
+        const qsizetype from = std::exchange(m_pieceAt, m_piece.size());
+        takeBody(m_piece, from, m_pieceAt);
         return;
     }
     case Framing::Length: {
-        const QByteArray bytes = m_in.left(qsizetype(std::min<qint64>(m_bodyLeft, m_in.size())));
-        m_in.remove(0, bytes.size());
-        m_bodyLeft -= bytes.size();
+        const qsizetype from = m_pieceAt;
+        const qsizetype size = qsizetype(std::min<qint64>(m_bodyLeft, pieceLeft()));
+        m_pieceAt += size;
+        m_bodyLeft -= size;
         QPointer<HttpReply> self(this);
-        takeBody(bytes);
+        takeBody(m_piece, from, from + size);
         if (self && m_stage == Stage::Body && m_bodyLeft == 0)
             bodyEnded();
         return;
@@ -613,24 +697,25 @@ void HttpReply::readBody()
         break;
     }
     QPointer<HttpReply> self(this);
-    while (self && m_stage == Stage::Body && !m_in.isEmpty()) {
+    while (self && m_stage == Stage::Body && pieceLeft() > 0) {
         if (m_chunkStage == ChunkStage::Data) {
-            const QByteArray bytes = m_in.left(qsizetype(std::min<qint64>(m_bodyLeft, m_in.size())));
-            m_in.remove(0, bytes.size());
-            m_bodyLeft -= bytes.size();
+            const qsizetype from = m_pieceAt;
+            const qsizetype size = qsizetype(std::min<qint64>(m_bodyLeft, pieceLeft()));
+            m_pieceAt += size;
+            m_bodyLeft -= size;
             if (m_bodyLeft == 0)
                 m_chunkStage = ChunkStage::DataEnd;
-            takeBody(bytes);
+            takeBody(m_piece, from, from + size);
             continue;
         }
-        const qsizetype end = m_in.indexOf('\n');
-        if (end < 0) {
-            if (m_in.size() > kChunkSizeLineBytes)
+        const qint64 lineBytes = nextLineBytes();
+        QByteArray line;
+        if (!takeLine(line)) {
+            if (m_line.size() > kChunkSizeLineBytes)
                 failWith(ProtocolFailure, translated("QHttp", "Data corrupted"));
             return;
         }
-        QByteArray line = m_in.left(end).trimmed();
-        m_in.remove(0, end + 1);
+        line = line.trimmed();
         if (m_chunkStage == ChunkStage::DataEnd) {
             m_chunkStage = ChunkStage::Size;
             if (!line.isEmpty()) {
@@ -648,7 +733,7 @@ void HttpReply::readBody()
             m_chunkStage = m_bodyLeft == 0 ? ChunkStage::Trailer : ChunkStage::Data;
         } else {
             // Trailer lines count against the head's bound.
-            m_headBytes += end + 1;
+            m_headBytes += lineBytes;
             if (m_bounds.headerBytes > 0 && m_headBytes > m_bounds.headerBytes) {
                 if (m_bounds.headPastBound)
                     m_bounds.headPastBound(this);
@@ -665,31 +750,52 @@ void HttpReply::readBody()
     }
 }
 
-void HttpReply::takeBody(const QByteArray &bytes)
+void HttpReply::takeBody(QByteArray piece, qsizetype from, qsizetype to)
 {
-    if (m_discardBody || bytes.isEmpty())
+    if (m_discardBody || from >= to)
         return;
     QPointer<HttpReply> self(this);
     transferred();
-    auto deliver = [this, &self](const char *data, int size) {
-        m_buffer.append(data, size);
-        m_received += size;
+    if (!m_inflater) {
+        keep(piece, from, to);
         emit readyRead();
         if (self)
             emit downloadProgress(m_received, m_bodyTotal);
-        return self && m_stage == Stage::Body;
-    };
-    if (!m_inflater) {
-        deliver(bytes.constData(), int(bytes.size()));
         return;
     }
-    if (!m_inflater->feed(bytes, deliver) && self && m_stage == Stage::Body)
-        failWith(ProtocolFailure, translated("QHttp", "Decompression failed: %1").arg(m_inflater->error()));
+    // What the piece unpacks to is counted a decoded piece at a time, so a
+    // bound on the whole answer cuts it a decoded piece past, and is told to
+    // the reader once: none of what a bound cut within the piece is read.
+    // The inflater is held here while it decodes, as a handler may end the reply.
+    std::unique_ptr<Inflater> inflater = std::move(m_inflater);
+    const qint64 before = m_received;
+    const bool decoded = inflater->feed(piece.constData() + from, to - from, [this, &self](const QByteArray &bytes) {
+        keep(bytes, 0, bytes.size());
+        emit downloadProgress(m_received, m_bodyTotal);
+        return self && m_stage == Stage::Body;
+    });
+    if (!self || m_stage != Stage::Body)
+        return;
+    if (decoded)
+        m_inflater = std::move(inflater);
+    if (m_received > before) {
+        emit readyRead();
+        if (!self || m_stage != Stage::Body)
+            return;
+    }
+    if (!decoded)
+        failWith(ProtocolFailure, translated("QHttp", "Decompression failed: %1").arg(inflater->error()));
+}
+
+void HttpReply::keep(const QByteArray &bytes, qsizetype from, qsizetype to)
+{
+    m_buffer.append(bytes, from, to);
+    m_received += to - from;
 }
 
 void HttpReply::bodyEnded()
 {
-    const bool reusable = m_framing != Framing::UntilClose && !m_peerCloses && m_in.isEmpty();
+    const bool reusable = m_framing != Framing::UntilClose && !m_peerCloses && pieceLeft() == 0;
     releaseSocket(reusable);
     if (m_discardBody && followRedirect())
         return;
@@ -767,6 +873,13 @@ void HttpReply::onSocketError()
     const QAbstractSocket::SocketError error = m_socket->error();
     if (error == QAbstractSocket::RemoteHostClosedError)
         return; // told by the disconnection, after the last bytes
+    // Bytes that came before the fault are read first (their read waits for
+    // the event loop): they may end the answer.
+    QPointer<HttpReply> self(this);
+    const QSslSocket *const faulty = m_socket;
+    pull(true);
+    if (!self || m_socket != faulty || m_stage == Stage::Done)
+        return;
     if (canRetryOnFreshConnection()) {
         releaseSocket(false);
         m_retried = true;
@@ -850,7 +963,7 @@ bool HttpReply::canRetryOnFreshConnection() const
     // it go as the request went out): Qt's reply sends the request again,
     // once, on a new one, and so does this. A new connection is not tried again.
     return m_socketReused && !m_retried && (m_stage == Stage::Head || m_stage == Stage::Connecting) && !m_statusSeen
-           && m_headBytes == 0 && m_in.isEmpty();
+           && m_headBytes == 0 && pieceLeft() == 0 && m_line.isEmpty();
 }
 
 void HttpReply::releaseSocket(bool reusable)
@@ -914,8 +1027,12 @@ void HttpReply::abort()
         return;
     releaseSocket(false);
     QNetworkReply::close();
+    // What it held goes at once, not when the caller deletes it.
     m_buffer.clear();
-    m_bufferAt = 0;
+    m_piece.clear();
+    m_pieceAt = 0;
+    m_line.clear();
+    m_inflater.reset();
     failWith(OperationCanceledError, tr("Operation canceled"), true);
 }
 
@@ -956,26 +1073,16 @@ void HttpReply::setReadBufferSize(qint64 size)
 {
     QNetworkReply::setReadBufferSize(size);
     if (m_socket && m_socket->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(this, &HttpReply::onReadyRead, Qt::QueuedConnection);
+        onReadyRead();
 }
 
 qint64 HttpReply::readData(char *data, qint64 maxSize)
 {
     if (unread() == 0)
         return m_stage == Stage::Done ? -1 : 0;
-    const qint64 taken = std::min<qint64>(maxSize, unread());
-    std::copy_n(m_buffer.constData() + m_bufferAt, taken, data);
-    m_bufferAt += qsizetype(taken);
-    // Read in small pieces, the front goes only once it is most of the buffer.
-    if (m_bufferAt == m_buffer.size()) {
-        m_buffer.clear();
-        m_bufferAt = 0;
-    } else if (m_bufferAt > m_buffer.size() / 2) {
-        m_buffer.remove(0, m_bufferAt);
-        m_bufferAt = 0;
-    }
+    const qint64 taken = m_buffer.read(data, maxSize);
     if (m_stage == Stage::Body && m_socket && m_socket->bytesAvailable() > 0 && readBufferSize() > 0
         && unread() < readBufferSize())
-        QMetaObject::invokeMethod(this, &HttpReply::onReadyRead, Qt::QueuedConnection);
+        onReadyRead();
     return taken;
 }

@@ -25,6 +25,7 @@
 #include <QSslConfiguration>
 #include <QSslError>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -69,6 +70,27 @@ private:
     enum class Framing { None, Length, Chunked, UntilClose };
     enum class ChunkStage { Size, Data, DataEnd, Trailer };
 
+    // Bytes in the pieces they came in, read front to back: a piece goes in
+    // shared, not copied, and reading the front moves nothing.
+    class Pieces
+    {
+    public:
+        void append(const QByteArray &bytes, qsizetype from, qsizetype to);
+        qint64 read(char *data, qint64 maxSize);
+        qint64 size() const { return m_size; }
+        void clear();
+
+    private:
+        struct Piece
+        {
+            QByteArray bytes;
+            qsizetype from;
+            qsizetype to;
+        };
+        std::deque<Piece> m_pieces;
+        qint64 m_size = 0;
+    };
+
     void takeOutgoingData();
     void start();
     void connectSocket();
@@ -77,11 +99,21 @@ private:
     void onReadyRead();
     // Takes what the socket holds and parses it; `all` even past the read buffer.
     void pull(bool all);
+    qsizetype pieceLeft() const { return m_piece.size() - m_pieceAt; }
+    // Bytes of the next line so far, its end included when the piece holds
+    // it: what earlier pieces left unfinished and this piece up to the end.
+    qint64 nextLineBytes() const;
+    // The next line without its line end, or false when the piece ends first
+    // (what it held is kept for the next piece).
+    bool takeLine(QByteArray &line);
     void readHead();
     bool readHeadLine(const QByteArray &line);
     void headEnded();
     void readBody();
-    void takeBody(const QByteArray &bytes);
+    // Bytes `from` to `to` of the piece, the body's; the piece is held by value
+    // as a caller's handler may drop the reply's own.
+    void takeBody(QByteArray piece, qsizetype from, qsizetype to);
+    void keep(const QByteArray &bytes, qsizetype from, qsizetype to);
     void bodyEnded();
     bool followRedirect();
     void onSocketError();
@@ -94,7 +126,7 @@ private:
     void clearHeaders();
     void setGatheredHeaders();
     QString socketErrorText(NetworkError code) const;
-    qint64 unread() const { return m_buffer.size() - m_bufferAt; }
+    qint64 unread() const { return m_buffer.size(); }
 
     QPointer<QNetworkAccessManager> m_manager;
     QPointer<HttpConnectionPool> m_pool;
@@ -118,8 +150,11 @@ private:
     qint64 m_headSent = 0;
     qint64 m_bodySent = 0;
     qint64 m_writePending = 0;
+    bool m_pullQueued = false; // a read of the socket waits for the event loop
 
-    QByteArray m_in;           // bytes taken from the socket, not yet parsed
+    QByteArray m_piece;        // the last read from the socket, parsed in place
+    qsizetype m_pieceAt = 0;   // where its parsing is
+    QByteArray m_line;         // a head or chunk line the last pieces left unfinished
     qint64 m_headBytes = 0;    // of this answer's head so far
     bool m_statusSeen = false; // of this answer (a 1xx answer starts another)
     int m_status = 0;
@@ -136,8 +171,7 @@ private:
     bool m_discardBody = false; // a redirect's body, or the first answer of an authentication challenge
     qint64 m_bodyTotal = -1;    // announced (decoded length unknown when compressed)
     qint64 m_received = 0;      // decoded body bytes
-    QByteArray m_buffer;        // decoded, for the caller, from m_bufferAt on
-    qsizetype m_bufferAt = 0;
+    Pieces m_buffer;            // decoded, for the caller
     QTimer *m_startTimer = nullptr;
     // The request's transfer time-out, as Qt's reply keeps it: restarted by
     // every byte of the body either way, not by the head.

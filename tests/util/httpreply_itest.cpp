@@ -465,6 +465,7 @@ TEST_F(HttpReplyOverCloud, ACompressedAnswerIsCutAtTheBoundOfWhatItUnpacksTo)
     const Seen cut = fetch(manager, requestTo(true));
     EXPECT_EQ(cut.cut, Cut::TooLarge);
     EXPECT_LT(memory->peakGrowthBytes(), 3 * BoundedNetworkAccessManager::DEFAULT_ANSWER_LIMIT_BYTES);
+    std::printf("[ figure ] a compressed answer: peak growth %lld KB\n", memory->peakGrowthBytes() / 1024);
 }
 
 class HttpReplyOverScriptedPeer : public ::testing::TestWithParam<bool>

@@ -1,5 +1,7 @@
 #include "util/BoundedNetworkAccessManager.h"
 
+#include "util/HttpConnectionPool.h"
+#include "util/HttpReply.h"
 #include "util/qxlog.h"
 
 #include <QNetworkReply>
@@ -29,6 +31,7 @@ void cutAnswer(QNetworkReply *reply, BoundedNetworkAccessManager::Cut cut, const
 
 BoundedNetworkAccessManager::BoundedNetworkAccessManager(QObject *parent)
     : QNetworkAccessManager(parent)
+    , m_pool(new HttpConnectionPool(this))
 {
     setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
@@ -54,7 +57,17 @@ QNetworkReply *BoundedNetworkAccessManager::createRequest(Operation op, const QN
 {
     QNetworkRequest bounded = request;
     bounded.setMaximumRedirectsAllowed(std::min(request.maximumRedirectsAllowed(), REDIRECT_LIMIT));
-    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, bounded, outgoingData);
+    QNetworkReply *reply = nullptr;
+    if (HttpReply::serves(request.url())) {
+        HttpReply::Bounds bounds;
+        bounds.headerBytes = HEADER_LIMIT_BYTES;
+        bounds.headPastBound = [](HttpReply *cut) {
+            cutAnswer(cut, Cut::TooLarge, QStringLiteral("headers of more than %1 bytes").arg(HEADER_LIMIT_BYTES));
+        };
+        reply = new HttpReply(this, m_pool, op, bounded, outgoingData, std::move(bounds));
+    } else {
+        reply = QNetworkAccessManager::createRequest(op, bounded, outgoingData);
+    }
     const QVariant limit = request.attribute(kLimitAttribute);
     const QVariant deadline = request.attribute(kDeadlineAttribute);
     const int deadlineMs =

@@ -7,11 +7,10 @@
 // (QNetworkReply::OperationCanceledError) and memory never grows with an
 // answer's length. The deadline runs from the request's start, headers
 // included, and, unlike QNetworkRequest::setTransferTimeout, no byte restarts
-// it. Qt tells nothing of headers until they have all come, so the header
-// bound is checked then; until then only the deadline ends a header block
-// without end. Over plain HTTP not even that stops Qt's network thread: it
-// reads such a block a byte at a time while more waits, never getting back
-// to hear the abort.
+// it. http: and https: requests are read by a reply of our own (HttpReply) on
+// the manager's thread, which counts the status line and headers as they come:
+// Qt's own reads a header block in its network thread without a bound and,
+// over plain HTTP, without ever hearing an abort. Other schemes stay Qt's.
 // Requests follow no redirect to another origin (scheme, host and port)
 // unless they name a redirect policy of their own, and a few redirects at
 // most; a refused redirect ends the request with
@@ -26,6 +25,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 
+class HttpConnectionPool;
 class QNetworkReply;
 
 class BoundedNetworkAccessManager : public QNetworkAccessManager
@@ -67,6 +67,7 @@ protected:
 private:
     void arm(QNetworkReply *reply, qint64 limitBytes, int deadlineMs) const;
 
+    HttpConnectionPool *m_pool;
     qint64 m_defaultLimitBytes = DEFAULT_ANSWER_LIMIT_BYTES;
     int m_defaultDeadlineMs = DEFAULT_ANSWER_DEADLINE_MS;
 };

@@ -67,6 +67,7 @@ struct Outcome
     // lines of `streamFiller` without end, `streamPieceBytes` every `streamPace`.
     bool endless = false;
     bool endlessHeaders = false;
+    bool endlessHeaderLine = false;
     std::string streamFiller;
     std::size_t streamBytes = 0;
     std::size_t streamPieceBytes = 0;
@@ -84,6 +85,7 @@ void endlessHeaders(const TestCloudFault &fault, Outcome &out)
     out.reply = TestCloudReply{fault.status, "", "", {}};
     out.action = Outcome::Action::Stream;
     out.endlessHeaders = true;
+    out.endlessHeaderLine = fault.oneLine;
     out.streamFiller = fault.filler;
     out.streamPieceBytes = fault.pieceBytes;
     out.streamPace = fault.pace;
@@ -413,6 +415,10 @@ private:
         if (m_outcome.endlessHeaders) {
             // No blank line ever ends the head: every piece is more of it.
             m_streamPiece = "X-Filler: " + m_outcome.streamFiller + "\r\n";
+            if (m_outcome.endlessHeaderLine) {
+                head += "X-Filler: ";
+                m_streamPiece = m_outcome.streamFiller;
+            }
             m_streamPieceAt = 0;
             m_streamLeft = std::numeric_limits<std::size_t>::max();
         } else if (m_outcome.endless) {

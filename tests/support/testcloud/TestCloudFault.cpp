@@ -99,6 +99,13 @@ TestCloudFault TestCloudFault::endlessHeaders(std::size_t pieceBytes, std::chron
     return f;
 }
 
+TestCloudFault TestCloudFault::endlessHeaderLine(std::size_t pieceBytes, std::chrono::milliseconds pace)
+{
+    TestCloudFault f = endlessHeaders(pieceBytes, pace);
+    f.oneLine = true;
+    return f;
+}
+
 TestCloudFault TestCloudFault::longHeaders(std::size_t bytes)
 {
     TestCloudFault f = endlessHeaders();

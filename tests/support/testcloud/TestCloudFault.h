@@ -38,7 +38,9 @@ struct TestCloudFault
                          // as a header's value over and over, as fast as the socket takes it,
                          // or `pieceBytes` of them every `pace`, until the client leaves; the
                          // handler does not run. With `bodyBytes`, the lines end past that
-                         // many bytes and a body of "{}" follows.
+                         // many bytes and a body of "{}" follows. With `oneLine`, the
+                         // header's value itself never ends: `filler` over and over, no
+                         // line end.
     };
 
     Kind kind = Kind::None;
@@ -50,6 +52,7 @@ struct TestCloudFault
     std::string location;               // Redirect: where the client is sent
     std::size_t pieceBytes = 0;         // EndlessHeaders: bytes written at a time (0: a few kilobytes)
     std::chrono::milliseconds pace{0};  // EndlessHeaders: the wait between pieces
+    bool oneLine = false;               // EndlessHeaders: one header line without end
     // When set, the fault applies only to requests that arrive while this
     // holds (asked on the server thread, on HTTP routes); others get the
     // ordinary reply. A scripted fault stays set either way.
@@ -72,6 +75,7 @@ struct TestCloudFault
     static TestCloudFault oversizedBody(std::size_t bytes);
     static TestCloudFault redirectTo(std::string location, int status = 302);
     static TestCloudFault endlessHeaders(std::size_t pieceBytes = 0, std::chrono::milliseconds pace = {});
+    static TestCloudFault endlessHeaderLine(std::size_t pieceBytes = 0, std::chrono::milliseconds pace = {});
     // Header lines of a kilobyte each past `bytes` in all, then a body of "{}".
     static TestCloudFault longHeaders(std::size_t bytes);
 

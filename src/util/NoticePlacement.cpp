@@ -23,20 +23,31 @@ public:
         , m_anchor(anchor)
     {
         anchor->installEventFilter(this);
+        // The notice too: its size as shown can differ from the one it was
+        // placed with (its text wraps, its style is applied at the show), and
+        // a notice placed above the anchor would then grow over it.
+        notice->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (watched == m_anchor && m_notice && m_notice->isVisible()
-            && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show))
+        const bool anchorChanged =
+            watched == m_anchor && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show);
+        const bool noticeChanged = watched == m_notice && (type == QEvent::Resize || type == QEvent::Show);
+        if ((anchorChanged || noticeChanged) && m_notice && m_anchor && m_notice->isVisible() && !m_placing) {
+            // Placing resizes the notice to its content, which comes back here.
+            m_placing = true;
             placeNoticeBeside(m_notice, m_anchor);
+            m_placing = false;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QPointer<QWidget> m_notice;
     QPointer<QWidget> m_anchor;
+    bool m_placing = false;
 };
 
 const char *const kNoticeFollowerName = "_qx_noticeBesideAnchor";

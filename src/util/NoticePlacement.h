@@ -11,7 +11,8 @@ void placeNoticeBeside(QWidget *notice, const QWidget *anchor);
 
 // Places the notice beside the anchor now and again whenever the anchor
 // moves or changes its size while the notice shows (a toolbar that grows
-// around its results would cover it). Ends with either window.
+// around its results would cover it), and when the notice itself is shown or
+// changes its size. Ends with either window.
 void keepNoticeBeside(QWidget *notice, QWidget *anchor);
 
 // Counts the notice among those beside the anchor, which the others keep

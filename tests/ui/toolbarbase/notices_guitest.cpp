@@ -3,13 +3,17 @@
 // also once the toolbar grows around its results below the strip.
 
 #include "ui/toolbar/ToolbarLiveChannelNotice.h"
+#include "util/NoticePlacement.h"
 
 #include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -45,6 +49,30 @@ TEST(ToolbarLiveChannelNoticeLook, ItsTitleIsDrawnAndItStaysBesideTheToolbarAsIt
         << "the grown toolbar " << toolbar.frameGeometry().height() << " px high covers the notice at "
         << shown->frameGeometry().top();
     EXPECT_TRUE(shown->isVisible());
+}
+
+// A toolbar at the screen's foot has its notice above it; a notice whose
+// text grows once shown would reach down over the toolbar's buttons.
+TEST(NoticeBesideAnchor, ANoticeThatGrowsAsItShowsStaysClearOfItsAnchor)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget toolbar(nullptr, Qt::FramelessWindowHint);
+    toolbar.setGeometry(QRect(area.left() + 200, area.bottom() - 70, 420, 62));
+    toolbar.show();
+
+    QDialog notice(nullptr, Qt::FramelessWindowHint);
+    auto *text = new QLabel(QStringLiteral("The live connection could not be set up."), &notice);
+    (new QVBoxLayout(&notice))->addWidget(text);
+    keepNoticeBeside(&notice, &toolbar);
+    notice.show();
+    ASSERT_TRUE(waitUntil([&] { return notice.isVisible(); }));
+    ASSERT_LT(notice.frameGeometry().bottom(), toolbar.frameGeometry().top()) << "the notice is not above its toolbar";
+
+    text->setText(QStringLiteral("Responses are still counted.\n").repeated(12));
+    EXPECT_TRUE(waitUntil([&] { return notice.height() > 200; })) << "the notice never grew";
+    EXPECT_TRUE(waitUntil([&] { return !notice.frameGeometry().intersects(toolbar.frameGeometry()); }))
+        << "the grown notice, " << notice.height() << " px high, reaches down to " << notice.frameGeometry().bottom()
+        << " over the toolbar at " << toolbar.frameGeometry().top();
 }
 
 } // namespace

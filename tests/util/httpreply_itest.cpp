@@ -36,6 +36,15 @@
 namespace httpreplytest {
 namespace {
 
+// The thread sanitizer keeps shadow memory for every byte the process
+// touches: an answer held up to its bound costs it about four times its
+// size, where the bound of the other builds allows three.
+#if defined(__SANITIZE_THREAD__)
+constexpr qint64 kTouchedBytesCost = 2;
+#else
+constexpr qint64 kTouchedBytesCost = 1;
+#endif
+
 using testcloud::TestCloud;
 using testcloud::TestCloudFault;
 using testcloud::TestCloudReply;
@@ -464,7 +473,8 @@ TEST_F(HttpReplyOverCloud, ACompressedAnswerIsCutAtTheBoundOfWhatItUnpacksTo)
     const auto memory = watchMemoryDroppingConnectionsOf(cloud);
     const Seen cut = fetch(manager, requestTo(true));
     EXPECT_EQ(cut.cut, Cut::TooLarge);
-    EXPECT_LT(memory->peakGrowthBytes(), 3 * BoundedNetworkAccessManager::DEFAULT_ANSWER_LIMIT_BYTES);
+    EXPECT_LT(memory->peakGrowthBytes(),
+              kTouchedBytesCost * 3 * BoundedNetworkAccessManager::DEFAULT_ANSWER_LIMIT_BYTES);
     std::printf("[ figure ] a compressed answer: peak growth %lld KB\n", memory->peakGrowthBytes() / 1024);
 }
 

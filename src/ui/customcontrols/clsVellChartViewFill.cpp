@@ -148,8 +148,10 @@ int clsVellChartView::addTextAnswerBars(const QStringList &keys, clsVellBarData:
             m_barChart->setBarValue(bucket.bucketLabel, bucket.countValue);
             bar = m_barChart->getBarData(bucket.bucketLabel);
         } else {
-            bar = m_barChart->takeSpareRecord(bucket.bucketLabel, formula);
-            if (!bar)
+            // An answer still given keeps its row and record where they are.
+            bar = m_barChart->takeBackRow(bucket.bucketLabel, formula);
+            const bool kept = bar != nullptr;
+            if (!kept)
                 bar = new clsVellBarData(false, this, formula);
             // A new record is of its kind from the start: there is no switch to log, row by row.
             bar->m_datatype = type;
@@ -158,7 +160,8 @@ int clsVellChartView::addTextAnswerBars(const QStringList &keys, clsVellBarData:
             bar->m_label = bucket.bucketLabel;
             bar->setCount(bucket.countValue);
             m_question->updateBarData(bar);
-            m_barChart->addBar(bar);
+            if (!kept)
+                m_barChart->addBar(bar);
         }
         if (bar && bar->m_selection == clsVellBarData::SELECTION_CORRECT)
             ++correct;

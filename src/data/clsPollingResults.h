@@ -40,6 +40,8 @@ public:
     // The same for a bucket of the second answer map (a multiple-answer
     // question's combinations), whose keys may spell an option's.
     qint64 getSecondBucketArrivalTime(QString key) const;
+    // Those arrival times of every key of `buckets`, in the map's order.
+    QList<qint64> bucketArrivalTimesOf(const QMap<QString, QuestionAnswerBucket> &buckets, bool second) const;
     QString getAnswerLabel(QString key) const;
 
     // Target areas.

@@ -285,17 +285,20 @@ static std::vector<SortEntry> sortedAnswerEntries(clsQuestionGrade *grade, int s
     const bool byArrival = sort != clsQuestionGrade::SORT_COUNT_DESCENDING
                            && sort != clsQuestionGrade::SORT_RESPONSE_ASCENDING
                            && sort != clsQuestionGrade::SORT_RESPONSE_DESCENDING;
+    const QList<qint64> arrivals = byArrival && grade->m_pollingStore
+                                       ? grade->m_pollingStore->bucketArrivalTimesOf(buckets, second)
+                                       : QList<qint64>();
     QList<KeySource> sources;
     sources.reserve(buckets.size());
-    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
+    int i = 0;
+    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it, ++i) {
         KeySource source;
         source.key = it.key();
         source.label = it.value().bucketLabel;
         source.count = it.value().countValue;
-        source.rank = ranks.value(it.key(), baseRank);
-        if (byArrival && grade->m_pollingStore)
-            source.arrival = second ? grade->m_pollingStore->getSecondBucketArrivalTime(it.key())
-                                    : grade->m_pollingStore->getBucketArrivalTime(it.key());
+        source.rank = ranks.isEmpty() ? baseRank : ranks.value(it.key(), baseRank);
+        if (i < arrivals.size())
+            source.arrival = arrivals[i];
         sources << source;
     }
     const bool numeric = grade->m_questionType == clsQuestionTypes::POLL_QUESTION_NUMERIC;

@@ -111,7 +111,8 @@ public:
     bool addBar(clsVellBarData *barData);
     void resetBars();
     // During a refill, the row the reset released for this label, back at
-    // the fill's next place with its record; null when none is kept. The
+    // the fill's next place with its record; null when none is kept (or the
+    // fill has shown the label already). The
     // record is back in a new record's state but for its label, still the
     // chart's child: the caller gives it its values and does not add it. A
     // fill takes it in place of a new row and record: a record that goes is

@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSvgRenderer>
 #include <QWheelEvent>
 
@@ -113,9 +114,6 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_KeyboardFocusChange);
     }
-    setAccessibleName(QStringLiteral("Answer Bar"));
-    setAccessibleDescription(QString());
-
     m_expandEnabledRenderer = hbarThemeRenderer("images/accordion_expand_enabled");
     m_expandDisabledRenderer = hbarThemeRenderer("images/accordion_expand_disabled");
     m_collapseRenderer = hbarThemeRenderer("images/accordion_collapse");
@@ -635,6 +633,21 @@ void clsVellBarChartHorizontalBar::keyPressEvent(QKeyEvent *e)
     default:
         QWidget::keyPressEvent(e);
     }
+}
+
+// A row is named as it is first shown: naming it tells the screen reader's
+// bridge, which makes the row's accessible object, and a lecture's tally
+// makes hundreds of rows that never come on screen. A row's accessible
+// object reads "Answer Bar" for an unnamed row all the same.
+void clsVellBarChartHorizontalBar::showEvent(QShowEvent *e)
+{
+    if (!m_accessibleNameGiven) {
+        m_accessibleNameGiven = true;
+        if (accessibleName().isEmpty())
+            setAccessibleName(QStringLiteral("Answer Bar"));
+        setAccessibleDescription(QString());
+    }
+    QWidget::showEvent(e);
 }
 
 bool clsVellBarChartHorizontalBar::isOffViewport() const

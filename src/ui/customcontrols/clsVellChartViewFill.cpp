@@ -143,14 +143,13 @@ int clsVellChartView::addTextAnswerBars(const QStringList &keys, clsVellBarData:
     int correct = 0;
     for (const QString &key : keys) {
         const QuestionAnswerBucket bucket = body->questionAnswerBuckets.value(key);
-        clsVellBarData *bar = nullptr;
-        if (m_barChart->hasBar(bucket.bucketLabel)) {
+        // An answer still given keeps its row and record where they are.
+        clsVellBarData *bar = m_barChart->takeBackRow(bucket.bucketLabel, formula);
+        const bool kept = bar != nullptr;
+        if (!kept && m_barChart->hasBar(bucket.bucketLabel)) {
             m_barChart->setBarValue(bucket.bucketLabel, bucket.countValue);
             bar = m_barChart->getBarData(bucket.bucketLabel);
         } else {
-            // An answer still given keeps its row and record where they are.
-            bar = m_barChart->takeBackRow(bucket.bucketLabel, formula);
-            const bool kept = bar != nullptr;
             if (!kept)
                 bar = new clsVellBarData(false, this, formula);
             // A new record is of its kind from the start: there is no switch to log, row by row.

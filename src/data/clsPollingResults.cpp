@@ -105,8 +105,8 @@ qint64 clsPollingResults::arrivalTime(const QMap<QString, QuestionAnswerBucket> 
 QList<qint64> clsPollingResults::bucketArrivalTimesOf(const QMap<QString, QuestionAnswerBucket> &buckets,
                                                       bool second) const
 {
-    const QMap<QString, QuestionAnswerBucket> &own = second ? m_answerBody.answerBuckets
-                                                            : m_answerBody.questionAnswerBuckets;
+    const QMap<QString, QuestionAnswerBucket> &own =
+        second ? m_answerBody.answerBuckets : m_answerBody.questionAnswerBuckets;
     const QMap<QString, qint64> &times = second ? m_secondBucketArrivalTimes : m_bucketArrivalTimes;
     QList<qint64> out;
     out.reserve(buckets.size());
@@ -288,6 +288,12 @@ QList<QString> clsPollingResults::getSortedAnswerKeys(clsQuestionGrade::SORT_t o
                                                       clsQuestionTypes::POLL_QUESTION_TYPE type)
 {
     return m_grade.getSortedAnswerKeys(order, caseAware, type);
+}
+
+QList<QuestionAnswerBucket> clsPollingResults::getSortedAnswerBuckets(clsQuestionGrade::SORT_t order, bool caseAware,
+                                                                      clsQuestionTypes::POLL_QUESTION_TYPE type)
+{
+    return m_grade.getSortedAnswerBuckets(order, caseAware, type);
 }
 
 QList<QString> clsPollingResults::getSortedConfidenceRatingKeys(clsQuestionGrade::SORT_t order,

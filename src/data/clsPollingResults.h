@@ -69,6 +69,8 @@ public:
     void resetGradeInfo();
     QList<QString> getSortedAnswerKeys(clsQuestionGrade::SORT_t order, bool caseAware,
                                        clsQuestionTypes::POLL_QUESTION_TYPE type);
+    QList<QuestionAnswerBucket> getSortedAnswerBuckets(clsQuestionGrade::SORT_t order, bool caseAware,
+                                                       clsQuestionTypes::POLL_QUESTION_TYPE type);
     QList<QString> getSortedConfidenceRatingKeys(clsQuestionGrade::SORT_t order,
                                                  clsQuestionTypes::POLL_QUESTION_TYPE type);
     QList<QString> getSortedAnswerKeysSecond(clsQuestionGrade::SORT_t order, clsQuestionTypes::POLL_QUESTION_TYPE type);

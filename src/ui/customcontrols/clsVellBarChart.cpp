@@ -444,7 +444,7 @@ clsVellBarData *clsVellBarChart::takeBackRow(const QString &label, bool isLatex)
     if (from != k)
         m_barIndexMap[label] = k;
     countRowInPlace(from);
-    appendRow(bar, data);
+    appendRow(bar, data, true);
     return data;
 }
 
@@ -455,13 +455,15 @@ void clsVellBarChart::countRowInPlace(int from)
         ++m_rowsInPlace;
 }
 
-void clsVellBarChart::appendRow(clsVellBarChartHorizontalBar *bar, clsVellBarData *barData)
+// `mapped`: the label maps hold the row under its label.
+void clsVellBarChart::appendRow(clsVellBarChartHorizontalBar *bar, clsVellBarData *barData, bool mapped)
 {
     bar->setResponseType(m_responseType);
     bar->m_showCorrectBadge = m_showCorrectBadge;
     bar->m_isAccordion = m_showAccordion;
     bindRecord(barData);
     m_horizontalBars.append(bar);
+    m_rowMapped.append(mapped);
     m_barCount = static_cast<int>(m_horizontalBars.size());
 }
 
@@ -479,8 +481,9 @@ void clsVellBarChart::addHorizontalBar(clsVellBarData *barData)
     }
     if (!named)
         bar->setObjectName(QStringLiteral("HorizontalBar_%1").arg(label));
-    appendRow(bar, barData);
-    if (!label.isEmpty() && !barData->isOther()) {
+    const bool mapped = !label.isEmpty() && !barData->isOther();
+    appendRow(bar, barData, mapped);
+    if (mapped) {
         m_barIndexMap[label] = k;
         m_barDataMap[label] = barData;
     } else {
@@ -600,6 +603,9 @@ void clsVellBarChart::resetHorizontalRows()
             continue;
         if (!kept) {
             m_spareOtherRows.append(bar);
+            // A quiz's own answer may sit in the maps under its label.
+            if (data && !data->getLabel().isEmpty())
+                m_labelMapsEdited = true;
             if (data)
                 data->deleteLater();
             bar->hide();
@@ -608,6 +614,7 @@ void clsVellBarChart::resetHorizontalRows()
         deafenToChart(bar);
     }
     m_horizontalBars.clear();
+    m_rowMapped.clear();
     m_refilling = true;
     m_labelMapsStale = true;
     m_rowsInPlace = 0;
@@ -631,12 +638,17 @@ void clsVellBarChart::finishRefill()
 }
 
 // Amends the label maps to the rows of the fill: an entry the fill did not
-// write goes, and the record map holds each row's record.
-void clsVellBarChart::settleLabelMaps()
+// write goes, and the record map holds each row's record. When every row of
+// the last fill came back and nothing else wrote the maps, each entry is the
+// fill's already.
+void clsVellBarChart::settleLabelMaps(bool everyRowBack)
 {
     if (!m_labelMapsStale)
         return;
     m_labelMapsStale = false;
+    if (everyRowBack && !m_labelMapsEdited)
+        return;
+    m_labelMapsEdited = false;
     for (auto it = m_barIndexMap.begin(); it != m_barIndexMap.end();) {
         if (currentRecordAt(it.key(), it.value()))
             ++it;
@@ -663,12 +675,11 @@ void clsVellBarChart::settleLabelMaps()
 // would give it once settled; null when the entry is not the fill's.
 clsVellBarData *clsVellBarChart::currentRecordAt(const QString &label, int index) const
 {
-    if (index < 0 || index >= m_horizontalBars.size() || !m_horizontalBars[index])
+    if (index < 0 || index >= m_horizontalBars.size() || index >= m_rowMapped.size() || !m_rowMapped[index]
+        || !m_horizontalBars[index])
         return nullptr;
     clsVellBarData *data = m_horizontalBars[index]->data();
-    if (!data || (data->isOther() && !data->m_isQuiz) || data->getLabel() != label)
-        return nullptr;
-    return data;
+    return data && data->getLabel() == label ? data : nullptr;
 }
 
 clsVellBarData *clsVellBarChart::currentRecord(const QString &label) const
@@ -686,9 +697,11 @@ void clsVellBarChart::dropSpareRows()
     // A row's connections go with it; its handle goes now. The rows go
     // first, their records after them.
     QList<QPointer<QObject>> records;
+    bool everyRowBack = true;
     for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareRows)) {
         if (!bar)
             continue;
+        everyRowBack = false;
         clsVellBarData *data = bar->data();
         bar->hide();
         bar->setData(nullptr);
@@ -704,7 +717,7 @@ void clsVellBarChart::dropSpareRows()
     m_released.append(records);
     m_spareRows.clear();
     m_spareOtherRows.clear();
-    settleLabelMaps();
+    settleLabelMaps(everyRowBack);
     if (!releasing && !m_released.isEmpty())
         releaseSome();
 }
@@ -994,6 +1007,7 @@ void clsVellBarChart::updateBarDataMap(clsVellBarData *barData)
     if (!barData)
         return;
     settleLabelMaps();
+    m_labelMapsEdited = true;
     for (auto it = m_barDataMap.begin(); it != m_barDataMap.end();) {
         it = it.value() == barData ? m_barDataMap.erase(it) : std::next(it);
     }
@@ -1011,6 +1025,7 @@ void clsVellBarChart::removeHBar(clsVellBarChartHorizontalBar *horizontalBar)
     clsVellBarData *data = horizontalBar->data();
     qCDebug(qxCategory) << "removing bar with label: " << data->getLabel();
     settleLabelMaps();
+    m_labelMapsEdited = true;
     const QString key = removeFromBarDataMap(data);
 
     disconnect(horizontalBar, &clsVellBarChartHorizontalBar::on_click, this, &clsVellBarChart::handleHBarClickFromUser);
@@ -1044,6 +1059,7 @@ void clsVellBarChart::clearHorizontalBars()
             data->deleteLater();
     }
     m_horizontalBars.clear();
+    m_rowMapped.clear();
     m_hoverConnections.clear();
     m_barDataMap.clear();
     m_barCount = 0;

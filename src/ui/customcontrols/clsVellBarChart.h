@@ -292,9 +292,9 @@ private:
     clsVellBarChartHorizontalBar *takeSpareRow(clsVellBarData *barData);
     int keptRowIndex(const QString &label) const;
     void countRowInPlace(int from);
-    void appendRow(clsVellBarChartHorizontalBar *bar, clsVellBarData *barData);
+    void appendRow(clsVellBarChartHorizontalBar *bar, clsVellBarData *barData, bool mapped);
     void resetHorizontalRows();
-    void settleLabelMaps();
+    void settleLabelMaps(bool everyRowBack = false);
     clsVellBarData *currentRecordAt(const QString &label, int index) const;
     clsVellBarData *currentRecord(const QString &label) const;
     clsVellBarData *findRecord(const QString &label, Qt::CaseSensitivity cs) const;
@@ -347,6 +347,11 @@ private:
     QList<QPointer<clsVellBarChartHorizontalBar>> m_spareOtherRows;
     bool m_refilling = false;
     bool m_labelMapsStale = false;
+    // Set when the maps may hold an entry of no row of the last fill (or
+    // another record than its row's): settling them then walks them.
+    bool m_labelMapsEdited = false;
+    // Whether the fill wrote the maps for the row at each place.
+    QList<bool> m_rowMapped;
     // How many rows from the top are the last fill's at their places (the
     // focus chain is linked again below them).
     int m_rowsInPlace = 0;

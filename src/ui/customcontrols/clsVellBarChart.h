@@ -112,12 +112,12 @@ public:
     void resetBars();
     // During a refill, the row the reset released for this label, back at
     // the fill's next place with its record; null when none is kept (or the
-    // fill has shown the label already). The
-    // record is back in a new record's state but for its label, still the
-    // chart's child: the caller gives it its values and does not add it. A
-    // fill takes it in place of a new row and record: a record that goes is
-    // looked up in the chart's list of children, which holds every row and
-    // record, and a row made costs more than the rest of its refill.
+    // fill has shown the label already). The record is back in a new
+    // record's state but for its label, still the chart's child: the caller
+    // gives it its values and does not add it. A fill takes it in place of a
+    // new row and record: a record that goes is looked up in the chart's
+    // list of children, which holds every row and record, and a row made
+    // costs more than the rest of its refill.
     clsVellBarData *takeBackRow(const QString &label, bool isLatex);
     // A new question: every row goes now and the rows start from the top.
     void startFromTop();
@@ -341,8 +341,8 @@ private:
     // The answer rows of the last fill, at the places the label map gives
     // them, while a refill may still take them back with their records;
     // "other" rows apart. The label maps are kept through a refill and
-    // amended: an entry is the fill's own while the row at its place holds
-    // its record (until the maps are settled, at the fill's end).
+    // amended: until they are settled, at the fill's end, an entry is the
+    // fill's own only where the fill wrote it for the row at its place.
     QList<QPointer<clsVellBarChartHorizontalBar>> m_spareRows;
     QList<QPointer<clsVellBarChartHorizontalBar>> m_spareOtherRows;
     bool m_refilling = false;

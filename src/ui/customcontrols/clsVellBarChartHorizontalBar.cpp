@@ -113,6 +113,7 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
     if (m_accessibilityForm) {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_KeyboardFocusChange);
+        nameForScreenReaders();
     }
     m_expandEnabledRenderer = hbarThemeRenderer("images/accordion_expand_enabled");
     m_expandDisabledRenderer = hbarThemeRenderer("images/accordion_expand_disabled");
@@ -635,18 +636,24 @@ void clsVellBarChartHorizontalBar::keyPressEvent(QKeyEvent *e)
     }
 }
 
-// A row is named as it is first shown: naming it tells the screen reader's
-// bridge, which makes the row's accessible object, and a lecture's tally
-// makes hundreds of rows that never come on screen. A row's accessible
-// object reads "Answer Bar" for an unnamed row all the same.
+void clsVellBarChartHorizontalBar::nameForScreenReaders()
+{
+    if (m_accessibleNameGiven)
+        return;
+    m_accessibleNameGiven = true;
+    if (accessibleName().isEmpty())
+        setAccessibleName(QStringLiteral("Answer Bar"));
+    setAccessibleDescription(QString());
+}
+
+// Out of the accessibility mode a row is named as it is first shown: naming
+// it tells the screen reader's bridge, which makes the row's accessible
+// object, and a lecture's tally makes hundreds of rows that never come on
+// screen. A row's accessible object reads "Answer Bar" for an unnamed row
+// all the same.
 void clsVellBarChartHorizontalBar::showEvent(QShowEvent *e)
 {
-    if (!m_accessibleNameGiven) {
-        m_accessibleNameGiven = true;
-        if (accessibleName().isEmpty())
-            setAccessibleName(QStringLiteral("Answer Bar"));
-        setAccessibleDescription(QString());
-    }
+    nameForScreenReaders();
     QWidget::showEvent(e);
 }
 

@@ -131,6 +131,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void nameForScreenReaders();
     void setUpStars();
     void setUpInPlaceEdit();
     void setUpLatexPictureArea();

@@ -44,11 +44,18 @@ void clsPollingResults::saveAnswers(AnswerBody body, Answers answers, Answers an
     recordArrivals(m_answerBody.answerBuckets, m_secondBucketArrivalTimes);
 }
 
+// Both maps in key order, walked together: a new key goes in where the walk
+// stands, with no look-up of its own.
 void clsPollingResults::recordArrivals(const QMap<QString, QuestionAnswerBucket> &buckets, QMap<QString, qint64> &times)
 {
+    auto time = times.begin();
     for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
-        if (!times.contains(it.key()))
-            times.insert(it.key(), arrivalClockNow());
+        while (time != times.end() && time.key() < it.key())
+            ++time;
+        if (time != times.end() && time.key() == it.key())
+            ++time;
+        else
+            times.insert(time, it.key(), arrivalClockNow());
     }
 }
 
@@ -90,6 +97,31 @@ qint64 clsPollingResults::arrivalTime(const QMap<QString, QuestionAnswerBucket> 
     if (!m_hasAnswers || !buckets.contains(key))
         return ARRIVAL_TIME_NEVER_MS;
     return times.value(key, ARRIVAL_TIME_NEVER_MS);
+}
+
+// The buckets of this tally are walked with their arrival times, both in key
+// order: a lecture's tally sorted by arrival looked both maps up for each of
+// its thousands of keys.
+QList<qint64> clsPollingResults::bucketArrivalTimesOf(const QMap<QString, QuestionAnswerBucket> &buckets,
+                                                      bool second) const
+{
+    const QMap<QString, QuestionAnswerBucket> &own =
+        second ? m_answerBody.answerBuckets : m_answerBody.questionAnswerBuckets;
+    const QMap<QString, qint64> &times = second ? m_secondBucketArrivalTimes : m_bucketArrivalTimes;
+    QList<qint64> out;
+    out.reserve(buckets.size());
+    if (&buckets != &own || !m_hasAnswers) {
+        for (auto it = buckets.cbegin(); it != buckets.cend(); ++it)
+            out << arrivalTime(own, times, it.key());
+        return out;
+    }
+    auto time = times.cbegin();
+    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
+        while (time != times.cend() && time.key() < it.key())
+            ++time;
+        out << (time != times.cend() && time.key() == it.key() ? time.value() : ARRIVAL_TIME_NEVER_MS);
+    }
+    return out;
 }
 
 QString clsPollingResults::getAnswerLabel(QString key) const
@@ -256,6 +288,12 @@ QList<QString> clsPollingResults::getSortedAnswerKeys(clsQuestionGrade::SORT_t o
                                                       clsQuestionTypes::POLL_QUESTION_TYPE type)
 {
     return m_grade.getSortedAnswerKeys(order, caseAware, type);
+}
+
+QList<QuestionAnswerBucket> clsPollingResults::getSortedAnswerBuckets(clsQuestionGrade::SORT_t order, bool caseAware,
+                                                                      clsQuestionTypes::POLL_QUESTION_TYPE type)
+{
+    return m_grade.getSortedAnswerBuckets(order, caseAware, type);
 }
 
 QList<QString> clsPollingResults::getSortedConfidenceRatingKeys(clsQuestionGrade::SORT_t order,

@@ -40,6 +40,8 @@ public:
     // The same for a bucket of the second answer map (a multiple-answer
     // question's combinations), whose keys may spell an option's.
     qint64 getSecondBucketArrivalTime(QString key) const;
+    // Those arrival times of every key of `buckets`, in the map's order.
+    QList<qint64> bucketArrivalTimesOf(const QMap<QString, QuestionAnswerBucket> &buckets, bool second) const;
     QString getAnswerLabel(QString key) const;
 
     // Target areas.
@@ -67,6 +69,8 @@ public:
     void resetGradeInfo();
     QList<QString> getSortedAnswerKeys(clsQuestionGrade::SORT_t order, bool caseAware,
                                        clsQuestionTypes::POLL_QUESTION_TYPE type);
+    QList<QuestionAnswerBucket> getSortedAnswerBuckets(clsQuestionGrade::SORT_t order, bool caseAware,
+                                                       clsQuestionTypes::POLL_QUESTION_TYPE type);
     QList<QString> getSortedConfidenceRatingKeys(clsQuestionGrade::SORT_t order,
                                                  clsQuestionTypes::POLL_QUESTION_TYPE type);
     QList<QString> getSortedAnswerKeysSecond(clsQuestionGrade::SORT_t order, clsQuestionTypes::POLL_QUESTION_TYPE type);

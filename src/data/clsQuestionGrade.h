@@ -17,6 +17,7 @@
 #include <functional>
 
 struct AnswerBody;
+struct QuestionAnswerBucket;
 struct ConfidenceRatingSummaryBody;
 class clsPollingResults;
 class clsQuestionResults;
@@ -115,6 +116,9 @@ public:
 
     // Sorted keys for the charts.
     QStringList getSortedAnswerKeys(SORT_t sort, bool caseAware, clsQuestionTypes::POLL_QUESTION_TYPE questionType);
+    // The buckets (label and count) of those keys, in the same order.
+    QList<QuestionAnswerBucket> getSortedAnswerBuckets(SORT_t sort, bool caseAware,
+                                                       clsQuestionTypes::POLL_QUESTION_TYPE questionType);
     QStringList getSortedAnswerKeysSecond(SORT_t sort, clsQuestionTypes::POLL_QUESTION_TYPE questionType);
     QStringList getSortedConfidenceRatingKeys(SORT_t sort, clsQuestionTypes::POLL_QUESTION_TYPE questionType);
     // Sort strings ("<sort key>\t<key>") in their sorted order.

@@ -28,6 +28,8 @@ struct SortEntry
     QString key;
     QString lower;
     double number = 0.0;
+    QString label;
+    int count = 0;
 };
 
 enum class Order {
@@ -160,6 +162,15 @@ QStringList keysOf(const std::vector<SortEntry> &entries)
     return out;
 }
 
+QList<QuestionAnswerBucket> bucketsOf(const std::vector<SortEntry> &entries)
+{
+    QList<QuestionAnswerBucket> out;
+    out.reserve(static_cast<int>(entries.size()));
+    for (const SortEntry &entry : entries)
+        out << QuestionAnswerBucket{entry.label, entry.count};
+    return out;
+}
+
 // Builds the sort strings of the sources (in their order) and sorts them.
 // `caller` names the messages.
 std::vector<SortEntry> buildAndSort(const QList<KeySource> &sources, int sort, bool numeric, bool caseAware,
@@ -176,6 +187,8 @@ std::vector<SortEntry> buildAndSort(const QList<KeySource> &sources, int sort, b
         const QString sortKey = sortKeyFor(sort, numeric, source);
         entry.sortString = sortKey + QLatin1Char('\t') + source.key;
         entry.key = source.key;
+        entry.label = source.label;
+        entry.count = static_cast<int>(source.count);
         entries.push_back(std::move(entry));
     }
     if (qxCategory().isDebugEnabled())
@@ -285,17 +298,20 @@ static std::vector<SortEntry> sortedAnswerEntries(clsQuestionGrade *grade, int s
     const bool byArrival = sort != clsQuestionGrade::SORT_COUNT_DESCENDING
                            && sort != clsQuestionGrade::SORT_RESPONSE_ASCENDING
                            && sort != clsQuestionGrade::SORT_RESPONSE_DESCENDING;
+    const QList<qint64> arrivals = byArrival && grade->m_pollingStore
+                                       ? grade->m_pollingStore->bucketArrivalTimesOf(buckets, second)
+                                       : QList<qint64>();
     QList<KeySource> sources;
     sources.reserve(buckets.size());
-    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
+    int i = 0;
+    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it, ++i) {
         KeySource source;
         source.key = it.key();
         source.label = it.value().bucketLabel;
         source.count = it.value().countValue;
-        source.rank = ranks.value(it.key(), baseRank);
-        if (byArrival && grade->m_pollingStore)
-            source.arrival = second ? grade->m_pollingStore->getSecondBucketArrivalTime(it.key())
-                                    : grade->m_pollingStore->getBucketArrivalTime(it.key());
+        source.rank = ranks.isEmpty() ? baseRank : ranks.value(it.key(), baseRank);
+        if (i < arrivals.size())
+            source.arrival = arrivals[i];
         sources << source;
     }
     const bool numeric = grade->m_questionType == clsQuestionTypes::POLL_QUESTION_NUMERIC;
@@ -339,6 +355,13 @@ QStringList clsQuestionGrade::getSortedAnswerKeys(SORT_t sort, bool caseAware,
 {
     alignQuestionType(&m_questionType, questionType);
     return keysOf(sortedAnswerEntries(this, sort, caseAware, false));
+}
+
+QList<QuestionAnswerBucket> clsQuestionGrade::getSortedAnswerBuckets(SORT_t sort, bool caseAware,
+                                                                     clsQuestionTypes::POLL_QUESTION_TYPE questionType)
+{
+    alignQuestionType(&m_questionType, questionType);
+    return bucketsOf(sortedAnswerEntries(this, sort, caseAware, false));
 }
 
 QStringList clsQuestionGrade::getSortedAnswerKeysSecond(SORT_t sort, clsQuestionTypes::POLL_QUESTION_TYPE questionType)

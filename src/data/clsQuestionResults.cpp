@@ -590,6 +590,15 @@ QList<QString> clsQuestionResults::getSortedAnswerKeys(clsQuestionGrade::SORT_t 
                                                  static_cast<clsQuestionTypes::POLL_QUESTION_TYPE>(m_questionType));
 }
 
+QList<QuestionAnswerBucket> clsQuestionResults::getSortedAnswerBuckets(clsQuestionGrade::SORT_t order,
+                                                                       bool caseAware) const
+{
+    if (!m_pollingResults)
+        return {};
+    return m_pollingResults->getSortedAnswerBuckets(order, caseAware,
+                                                    static_cast<clsQuestionTypes::POLL_QUESTION_TYPE>(m_questionType));
+}
+
 QList<QString> clsQuestionResults::getSortedConfidenceRatingKeys(clsQuestionGrade::SORT_t order) const
 {
     if (!m_pollingResults)

@@ -113,6 +113,8 @@ public:
     void updateBarData(clsVellBarData *bar);
     void resetGradeInfo();
     QList<QString> getSortedAnswerKeys(clsQuestionGrade::SORT_t order, bool caseAware) const;
+    // Their buckets (label and count), in the same order.
+    QList<QuestionAnswerBucket> getSortedAnswerBuckets(clsQuestionGrade::SORT_t order, bool caseAware) const;
     QList<QString> getSortedConfidenceRatingKeys(clsQuestionGrade::SORT_t order) const;
     QList<QString> getSortedAnswerKeysSecond(clsQuestionGrade::SORT_t order) const;
     QString getAnswerLabel(QString key) const;

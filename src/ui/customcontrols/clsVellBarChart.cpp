@@ -262,7 +262,7 @@ void clsVellBarChart::bindRecord(clsVellBarData *barData)
 bool clsVellBarChart::replaceBarRecord(clsVellBarData *barData)
 {
     const QString label = barData->getLabel();
-    if (label.isEmpty() || !m_barDataMap.contains(label) || (barData->isOther() && !barData->m_isQuiz))
+    if (label.isEmpty() || !hasBar(label) || (barData->isOther() && !barData->m_isQuiz))
         return false;
     const int index = m_barIndexMap[label];
     m_barDataMap[label] = barData;
@@ -382,6 +382,20 @@ void clsVellBarChart::connectHorizontalBar(clsVellBarChartHorizontalBar *bar)
             &clsVellBarChart::handleDeleteCorrectAnswerClickedOnPollResults);
 }
 
+// The place of the last fill's row of an answer, which a refill may still
+// take back; -1 when there is none.
+int clsVellBarChart::keptRowIndex(const QString &label) const
+{
+    if (!m_labelMapsStale)
+        return -1;
+    const auto it = m_barIndexMap.constFind(label);
+    if (it == m_barIndexMap.cend() || it.value() < 0 || it.value() >= m_spareRows.size())
+        return -1;
+    const clsVellBarChartHorizontalBar *bar = m_spareRows[it.value()];
+    const clsVellBarData *data = bar ? bar->data() : nullptr;
+    return data && !data->isOther() && data->getLabel() == label ? it.value() : -1;
+}
+
 // The row a reset released for a record like this one (same label, or
 // another "other" row), bound again; null when none fits.
 clsVellBarChartHorizontalBar *clsVellBarChart::takeSpareRow(clsVellBarData *barData)
@@ -391,21 +405,66 @@ clsVellBarChartHorizontalBar *clsVellBarChart::takeSpareRow(clsVellBarData *barD
         while (!bar && !m_spareOtherRows.isEmpty())
             bar = m_spareOtherRows.takeFirst();
     } else {
-        const auto it = m_spareRows.find(barData->getLabel());
-        if (it != m_spareRows.end() && it.value() && it.value()->isLatexEnabled() == barData->m_isLatex) {
-            bar = it.value();
-            m_spareRows.erase(it);
+        const int from = keptRowIndex(barData->getLabel());
+        if (from >= 0 && m_spareRows[from]->isLatexEnabled() == barData->m_isLatex) {
+            bar = m_spareRows[from];
+            m_spareRows[from] = nullptr;
+            countRowInPlace(from);
         }
     }
     if (!bar)
         return nullptr;
     // A row that kept its record waits where it was, as it was: the
     // layout at the fill's end hides or moves it only when it must.
-    if (bar->data() && bar->data() != barData)
+    if (bar->data() && bar->data() != barData) {
         bar->hide();
+        if (!barData->isOther() && bar->data()->parent() == this)
+            m_released.append(bar->data());
+    }
     bar->setData(barData);
     hearChart(bar);
     return bar;
+}
+
+clsVellBarData *clsVellBarChart::takeBackRow(const QString &label, bool isLatex)
+{
+    const int from = keptRowIndex(label);
+    if (from < 0)
+        return nullptr;
+    clsVellBarChartHorizontalBar *bar = m_spareRows[from];
+    clsVellBarData *data = bar->data();
+    if (data->m_isLatex != isLatex || bar->isLatexEnabled() != isLatex || data->parent() != this)
+        return nullptr;
+    m_spareRows[from] = nullptr;
+    data->renew();
+    data->m_label = label;
+    hearChart(bar);
+    const int k = static_cast<int>(m_horizontalBars.size());
+    // The maps keep the label's record; only a row that moved changes its place.
+    if (from != k)
+        m_barIndexMap[label] = k;
+    countRowInPlace(from);
+    appendRow(bar, data, true);
+    return data;
+}
+
+// A row of the last fill, from that place, about to be appended.
+void clsVellBarChart::countRowInPlace(int from)
+{
+    if (from == m_rowsInPlace && from == m_horizontalBars.size())
+        ++m_rowsInPlace;
+}
+
+// `mapped`: the label maps hold the row under its label.
+void clsVellBarChart::appendRow(clsVellBarChartHorizontalBar *bar, clsVellBarData *barData, bool mapped)
+{
+    bar->setResponseType(m_responseType);
+    bar->m_showCorrectBadge = m_showCorrectBadge;
+    bar->m_isAccordion = m_showAccordion;
+    bindRecord(barData);
+    m_horizontalBars.append(bar);
+    m_rowMapped.append(mapped);
+    m_barCount = static_cast<int>(m_horizontalBars.size());
 }
 
 void clsVellBarChart::addHorizontalBar(clsVellBarData *barData)
@@ -420,15 +479,11 @@ void clsVellBarChart::addHorizontalBar(clsVellBarData *barData)
         bar->setData(barData);
         connectHorizontalBar(bar);
     }
-    bar->setResponseType(m_responseType);
-    bar->m_showCorrectBadge = m_showCorrectBadge;
-    bar->m_isAccordion = m_showAccordion;
     if (!named)
         bar->setObjectName(QStringLiteral("HorizontalBar_%1").arg(label));
-    bindRecord(barData);
-    m_horizontalBars.append(bar);
-    m_barCount = k + 1;
-    if (!label.isEmpty() && !barData->isOther()) {
+    const bool mapped = !label.isEmpty() && !barData->isOther();
+    appendRow(bar, barData, mapped);
+    if (mapped) {
         m_barIndexMap[label] = k;
         m_barDataMap[label] = barData;
     } else {
@@ -501,38 +556,14 @@ void clsVellBarChart::resetBars()
         chartReleaseBars(this, m_verticalBars);
         break;
     case VellChartKinds::DISPLAY_HORIZONTAL:
-        // The rows wait as spares for the refill to take them back; those
-        // it leaves go at its end. Releasing each to a deferred deletion and
-        // taking it back from there costs a look through every posted event.
-        // A row whose record waits with it keeps both, still shown: a row
-        // the refill takes back is neither hidden nor shown again.
-        for (clsVellBarChartHorizontalBar *bar : std::as_const(m_horizontalBars)) {
-            if (!bar)
-                continue;
-            clsVellBarData *data = bar->data();
-            const bool rowKept = data && !data->isOther() && !m_spareRows.contains(data->getLabel());
-            if (rowKept)
-                m_spareRows.insert(data->getLabel(), bar);
-            else
-                m_spareOtherRows.append(bar);
-            const bool recordKept =
-                data && !data->isOther() && !data->getLabel().isEmpty() && !m_spareRecords.contains(data->getLabel());
-            if (recordKept)
-                m_spareRecords.insert(data->getLabel(), data);
-            else if (data)
-                data->deleteLater();
-            if (!rowKept || !recordKept) {
-                bar->hide();
-                bar->setData(nullptr);
-            }
-            deafenToChart(bar);
-        }
-        m_horizontalBars.clear();
-        m_refilling = true;
+        resetHorizontalRows();
         // Spares a fill does not take go by the next turn of the event loop
         // all the same, as when no fill follows the reset.
         QMetaObject::invokeMethod(this, &clsVellBarChart::dropSpareRows, Qt::QueuedConnection);
-        break;
+        m_valueSum = 0;
+        m_selectedBarIndex = -1;
+        m_barCount = 0;
+        return;
     case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
         chartReleaseBars(this, m_horizontalBarsNoTopLabel);
         break;
@@ -548,6 +579,47 @@ void clsVellBarChart::resetBars()
     m_barCount = 0;
 }
 
+// The rows wait as spares for the refill to take them back, each at its
+// place, with its record and both label maps as they are; those it leaves go
+// at its end. Releasing each to a deferred deletion and taking it back from
+// there costs a look through every posted event, and rebuilding the maps
+// entry by entry costs more than the rest of a lecture's tally. A row the
+// refill takes back is neither hidden nor shown again.
+void clsVellBarChart::resetHorizontalRows()
+{
+    // A second reset before any row came back (the view resets as it picks
+    // the chart, then as it fills it) keeps the spares of the first.
+    if (m_refilling && m_horizontalBars.isEmpty())
+        return;
+    if (m_refilling)
+        dropSpareRows();
+    m_spareRows.clear();
+    m_spareRows.reserve(m_horizontalBars.size());
+    for (clsVellBarChartHorizontalBar *bar : std::as_const(m_horizontalBars)) {
+        clsVellBarData *data = bar ? bar->data() : nullptr;
+        const bool kept = data && !data->isOther() && !data->getLabel().isEmpty();
+        m_spareRows.append(kept ? bar : nullptr);
+        if (!bar)
+            continue;
+        if (!kept) {
+            m_spareOtherRows.append(bar);
+            // A quiz's own answer may sit in the maps under its label.
+            if (data && !data->getLabel().isEmpty())
+                m_labelMapsEdited = true;
+            if (data)
+                data->deleteLater();
+            bar->hide();
+            bar->setData(nullptr);
+        }
+        deafenToChart(bar);
+    }
+    m_horizontalBars.clear();
+    m_rowMapped.clear();
+    m_refilling = true;
+    m_labelMapsStale = true;
+    m_rowsInPlace = 0;
+}
+
 // The end of a fill: the rows not taken again go, the others are ordered,
 // ranged and laid out once.
 void clsVellBarChart::finishRefill()
@@ -555,36 +627,97 @@ void clsVellBarChart::finishRefill()
     if (!m_refilling)
         return;
     m_refilling = false;
+    const int inPlace = m_rowsInPlace;
     dropSpareRows();
     const int n = static_cast<int>(m_horizontalBars.size());
     if (n > 0)
         m_scrollBar.setRange(0, n == 1 ? 1 : n - 1);
-    setupBarTabOrder();
+    // The rows at the places they had keep their links of the focus chain.
+    linkTabOrderFrom(inPlace);
     recalcSizesHorizontal(size(), false);
+}
+
+// Amends the label maps to the rows of the fill: an entry the fill did not
+// write goes, and the record map holds each row's record. When every row of
+// the last fill came back and nothing else wrote the maps, each entry is the
+// fill's already.
+void clsVellBarChart::settleLabelMaps(bool everyRowBack)
+{
+    if (!m_labelMapsStale)
+        return;
+    m_labelMapsStale = false;
+    if (everyRowBack && !m_labelMapsEdited)
+        return;
+    m_labelMapsEdited = false;
+    for (auto it = m_barIndexMap.begin(); it != m_barIndexMap.end();) {
+        if (currentRecordAt(it.key(), it.value()))
+            ++it;
+        else
+            it = m_barIndexMap.erase(it);
+    }
+    auto record = m_barDataMap.begin();
+    for (auto it = m_barIndexMap.cbegin(); it != m_barIndexMap.cend(); ++it) {
+        while (record != m_barDataMap.end() && record.key() < it.key())
+            record = m_barDataMap.erase(record);
+        clsVellBarData *data = m_horizontalBars[it.value()]->data();
+        if (record != m_barDataMap.end() && record.key() == it.key()) {
+            record.value() = data;
+            ++record;
+        } else {
+            m_barDataMap.insert(record, it.key(), data);
+        }
+    }
+    while (record != m_barDataMap.end())
+        record = m_barDataMap.erase(record);
+}
+
+// The record the fill shows under the label at that place, as the maps
+// would give it once settled; null when the entry is not the fill's.
+clsVellBarData *clsVellBarChart::currentRecordAt(const QString &label, int index) const
+{
+    if (index < 0 || index >= m_horizontalBars.size() || index >= m_rowMapped.size() || !m_rowMapped[index]
+        || !m_horizontalBars[index])
+        return nullptr;
+    clsVellBarData *data = m_horizontalBars[index]->data();
+    return data && data->getLabel() == label ? data : nullptr;
+}
+
+clsVellBarData *clsVellBarChart::currentRecord(const QString &label) const
+{
+    if (!m_labelMapsStale)
+        return m_barDataMap.value(label, nullptr);
+    const auto it = m_barIndexMap.constFind(label);
+    return it == m_barIndexMap.cend() ? nullptr : currentRecordAt(label, it.value());
 }
 
 void clsVellBarChart::dropSpareRows()
 {
     // A release already under way takes these along.
     const bool releasing = m_releasing;
-    // A row's connections go with it; its handle goes now.
+    // A row's connections go with it; its handle goes now. The rows go
+    // first, their records after them.
+    QList<QPointer<QObject>> records;
+    bool everyRowBack = true;
     for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareRows)) {
-        if (bar) {
-            bar->hide();
-            bar->setData(nullptr);
-            m_hoverConnections.remove(bar.data());
-        }
+        if (!bar)
+            continue;
+        everyRowBack = false;
+        clsVellBarData *data = bar->data();
+        bar->hide();
+        bar->setData(nullptr);
+        m_hoverConnections.remove(bar.data());
         m_released.append(bar.data());
+        if (data && data->parent() == this)
+            records.append(data);
     }
     for (const QPointer<clsVellBarChartHorizontalBar> &bar : std::as_const(m_spareOtherRows)) {
         m_hoverConnections.remove(bar.data());
         m_released.append(bar.data());
     }
-    for (const QPointer<clsVellBarData> &data : std::as_const(m_spareRecords))
-        m_released.append(data.data());
+    m_released.append(records);
     m_spareRows.clear();
     m_spareOtherRows.clear();
-    m_spareRecords.clear();
+    settleLabelMaps(everyRowBack);
     if (!releasing && !m_released.isEmpty())
         releaseSome();
 }
@@ -625,19 +758,6 @@ void clsVellBarChart::releaseSlice(bool deferred)
         pauseThenNext();
 }
 
-clsVellBarData *clsVellBarChart::takeSpareRecord(const QString &label, bool isLatex)
-{
-    const auto it = m_spareRecords.find(label);
-    if (it == m_spareRecords.end())
-        return nullptr;
-    clsVellBarData *data = it.value();
-    if (!data || data->m_isLatex != isLatex || data->parent() != this)
-        return nullptr;
-    m_spareRecords.erase(it);
-    data->renew();
-    return data;
-}
-
 void clsVellBarChart::startFromTop()
 {
     if (m_displayType == VellChartKinds::DISPLAY_HORIZONTAL) {
@@ -657,7 +777,7 @@ void clsVellBarChart::resetBarValues()
 
 void clsVellBarChart::setBarValue(QString label, int value)
 {
-    clsVellBarData *data = m_barDataMap.value(label, nullptr);
+    clsVellBarData *data = currentRecord(label);
     if (!data) {
         qCCritical(qxCategory) << "setBarValue"
                                << "invalid label" << label << "discarding" << value;
@@ -809,37 +929,49 @@ void clsVellBarChart::handleSetBarBrush(QColor) {}
 
 bool clsVellBarChart::hasBar(const QString &label) const
 {
-    return m_barDataMap.contains(label);
+    return m_labelMapsStale ? currentRecord(label) != nullptr : m_barDataMap.contains(label);
+}
+
+// The first record in label order whose label matches; while a refill has
+// not settled the maps, only among the rows it added.
+clsVellBarData *clsVellBarChart::findRecord(const QString &label, Qt::CaseSensitivity cs) const
+{
+    if (m_labelMapsStale) {
+        for (auto it = m_barIndexMap.cbegin(); it != m_barIndexMap.cend(); ++it) {
+            if (QString::compare(it.key(), label, cs) != 0)
+                continue;
+            if (clsVellBarData *data = currentRecordAt(it.key(), it.value()))
+                return data;
+        }
+        return nullptr;
+    }
+    for (auto it = m_barDataMap.cbegin(); it != m_barDataMap.cend(); ++it) {
+        if (QString::compare(it.key(), label, cs) == 0)
+            return it.value();
+    }
+    return nullptr;
 }
 
 bool clsVellBarChart::hasBarAnyCase(const QString &label) const
 {
     qCDebug(qxCategory) << "hasBarAnyCase"
                         << "barLabel: " << label;
-    for (auto it = m_barDataMap.cbegin(); it != m_barDataMap.cend(); ++it) {
-        if (QString::compare(it.key(), label, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return findRecord(label, Qt::CaseInsensitive) != nullptr;
 }
 
 clsVellBarData *clsVellBarChart::getBarData(const QString &label) const
 {
-    const auto it = m_barDataMap.constFind(label);
-    if (it == m_barDataMap.cend()) {
+    clsVellBarData *data = currentRecord(label);
+    if (!data)
         qCCritical(qxCategory) << "getBarData"
                                << "not found:" << label;
-        return nullptr;
-    }
-    return it.value();
+    return data;
 }
 
 clsVellBarData *clsVellBarChart::getBarDataAnyCase(const QString &label) const
 {
-    for (auto it = m_barDataMap.cbegin(); it != m_barDataMap.cend(); ++it) {
-        if (QString::compare(it.key(), label, Qt::CaseInsensitive) == 0)
-            return it.value();
-    }
+    if (clsVellBarData *data = findRecord(label, Qt::CaseInsensitive))
+        return data;
     qCCritical(qxCategory) << "getBarDataAnyCase"
                            << "not found:" << label;
     return nullptr;
@@ -874,6 +1006,8 @@ void clsVellBarChart::updateBarDataMap(clsVellBarData *barData)
 {
     if (!barData)
         return;
+    settleLabelMaps();
+    m_labelMapsEdited = true;
     for (auto it = m_barDataMap.begin(); it != m_barDataMap.end();) {
         it = it.value() == barData ? m_barDataMap.erase(it) : std::next(it);
     }
@@ -890,6 +1024,8 @@ void clsVellBarChart::removeHBar(clsVellBarChartHorizontalBar *horizontalBar)
         return;
     clsVellBarData *data = horizontalBar->data();
     qCDebug(qxCategory) << "removing bar with label: " << data->getLabel();
+    settleLabelMaps();
+    m_labelMapsEdited = true;
     const QString key = removeFromBarDataMap(data);
 
     disconnect(horizontalBar, &clsVellBarChartHorizontalBar::on_click, this, &clsVellBarChart::handleHBarClickFromUser);
@@ -913,6 +1049,7 @@ void clsVellBarChart::removeHBar(clsVellBarChartHorizontalBar *horizontalBar)
 
 void clsVellBarChart::clearHorizontalBars()
 {
+    settleLabelMaps();
     for (clsVellBarChartHorizontalBar *bar : m_horizontalBars) {
         if (bar)
             bar->deleteLater();
@@ -922,6 +1059,7 @@ void clsVellBarChart::clearHorizontalBars()
             data->deleteLater();
     }
     m_horizontalBars.clear();
+    m_rowMapped.clear();
     m_hoverConnections.clear();
     m_barDataMap.clear();
     m_barCount = 0;

@@ -110,11 +110,15 @@ public:
     // takes its row back, so a live tally changes only the rows that changed.
     bool addBar(clsVellBarData *barData);
     void resetBars();
-    // The record a reset released for this label, back in a new record's
-    // state and still the chart's child; null when none is kept. A fill
-    // takes it in place of a new record: a record that goes is looked up
-    // in the chart's list of children, which holds every row and record.
-    clsVellBarData *takeSpareRecord(const QString &label, bool isLatex);
+    // During a refill, the row the reset released for this label, back at
+    // the fill's next place with its record; null when none is kept (or the
+    // fill has shown the label already). The record is back in a new
+    // record's state but for its label, still the chart's child: the caller
+    // gives it its values and does not add it. A fill takes it in place of a
+    // new row and record: a record that goes is looked up in the chart's
+    // list of children, which holds every row and record, and a row made
+    // costs more than the rest of its refill.
+    clsVellBarData *takeBackRow(const QString &label, bool isLatex);
     // A new question: every row goes now and the rows start from the top.
     void startFromTop();
     void resetBarValues();
@@ -286,6 +290,15 @@ private:
     void addVerticalBar(clsVellBarData *barData);
     void addHorizontalBar(clsVellBarData *barData);
     clsVellBarChartHorizontalBar *takeSpareRow(clsVellBarData *barData);
+    int keptRowIndex(const QString &label) const;
+    void countRowInPlace(int from);
+    void appendRow(clsVellBarChartHorizontalBar *bar, clsVellBarData *barData, bool mapped);
+    void resetHorizontalRows();
+    void settleLabelMaps(bool everyRowBack = false);
+    clsVellBarData *currentRecordAt(const QString &label, int index) const;
+    clsVellBarData *currentRecord(const QString &label) const;
+    clsVellBarData *findRecord(const QString &label, Qt::CaseSensitivity cs) const;
+    void linkTabOrderFrom(int first);
     void connectHorizontalBar(clsVellBarChartHorizontalBar *bar);
     void hearChart(clsVellBarChartHorizontalBar *bar);
     void deafenToChart(clsVellBarChartHorizontalBar *bar);
@@ -325,12 +338,23 @@ private:
     int m_chartWidth = 180;
     QList<clsVellBarChartVerticalBar *> m_verticalBars;
     QList<clsVellBarChartHorizontalBar *> m_horizontalBars;
-    // Rows a reset released, which a bar of the same fill may still take
-    // back before they go: answers by label, "other" rows apart.
-    QHash<QString, QPointer<clsVellBarChartHorizontalBar>> m_spareRows;
+    // The answer rows of the last fill, at the places the label map gives
+    // them, while a refill may still take them back with their records;
+    // "other" rows apart. The label maps are kept through a refill and
+    // amended: until they are settled, at the fill's end, an entry is the
+    // fill's own only where the fill wrote it for the row at its place.
+    QList<QPointer<clsVellBarChartHorizontalBar>> m_spareRows;
     QList<QPointer<clsVellBarChartHorizontalBar>> m_spareOtherRows;
-    QHash<QString, QPointer<clsVellBarData>> m_spareRecords;
     bool m_refilling = false;
+    bool m_labelMapsStale = false;
+    // Set when the maps may hold an entry of no row of the last fill (or
+    // another record than its row's): settling them then walks them.
+    bool m_labelMapsEdited = false;
+    // Whether the fill wrote the maps for the row at each place.
+    QList<bool> m_rowMapped;
+    // How many rows from the top are the last fill's at their places (the
+    // focus chain is linked again below them).
+    int m_rowsInPlace = 0;
     // Rows and records dropped, waiting for their turn to go; a release
     // runs while it holds any.
     QList<QPointer<QObject>> m_released;

@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSvgRenderer>
 #include <QWheelEvent>
 
@@ -112,10 +113,8 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
     if (m_accessibilityForm) {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_KeyboardFocusChange);
+        nameForScreenReaders();
     }
-    setAccessibleName(QStringLiteral("Answer Bar"));
-    setAccessibleDescription(QString());
-
     m_expandEnabledRenderer = hbarThemeRenderer("images/accordion_expand_enabled");
     m_expandDisabledRenderer = hbarThemeRenderer("images/accordion_expand_disabled");
     m_collapseRenderer = hbarThemeRenderer("images/accordion_collapse");
@@ -635,6 +634,27 @@ void clsVellBarChartHorizontalBar::keyPressEvent(QKeyEvent *e)
     default:
         QWidget::keyPressEvent(e);
     }
+}
+
+void clsVellBarChartHorizontalBar::nameForScreenReaders()
+{
+    if (m_accessibleNameGiven)
+        return;
+    m_accessibleNameGiven = true;
+    if (accessibleName().isEmpty())
+        setAccessibleName(QStringLiteral("Answer Bar"));
+    setAccessibleDescription(QString());
+}
+
+// Out of the accessibility mode a row is named as it is first shown: naming
+// it tells the screen reader's bridge, which makes the row's accessible
+// object, and a lecture's tally makes hundreds of rows that never come on
+// screen. A row's accessible object reads "Answer Bar" for an unnamed row
+// all the same.
+void clsVellBarChartHorizontalBar::showEvent(QShowEvent *e)
+{
+    nameForScreenReaders();
+    QWidget::showEvent(e);
 }
 
 bool clsVellBarChartHorizontalBar::isOffViewport() const

@@ -128,8 +128,10 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
+    void nameForScreenReaders();
     void setUpStars();
     void setUpInPlaceEdit();
     void setUpLatexPictureArea();
@@ -188,6 +190,7 @@ private:
     clsSvgActionButton *m_deleteButton = nullptr;
 
     const bool m_latexEnabled;
+    bool m_accessibleNameGiven = false;
     QPointer<LatexPictureRenderer> m_latexRenderer; // the chart's, or a child of the row
     QString m_lastLatexLabel;
     int m_latexElementWidth = 0;

@@ -39,11 +39,12 @@ constexpr std::array<ChartSortStates, 7> kChartSortStates{{
     {clsQuestionGrade::SORT_COUNT_ASCENDING, clsSvgActionButton::TRISTATE_NORMAL, clsSvgActionButton::TRISTATE_ACTIVE},
 }};
 
+// Links the bars from `from` on after `previous`.
 template <class Bar>
-void chartChainTabOrder(QWidget *first, const QList<Bar *> &bars)
+void chartChainTabOrder(QWidget *previous, const QList<Bar *> &bars, int from = 0)
 {
-    QWidget *previous = first;
-    for (Bar *bar : bars) {
+    for (int i = from; i < bars.size(); ++i) {
+        Bar *bar = bars[i];
         if (!bar)
             continue;
         QWidget::setTabOrder(previous, bar);
@@ -225,6 +226,19 @@ void clsVellBarChart::setupBarTabOrder()
         qCDebug(qxCategory) << "setupBarTabOrder: unsupported display type" << m_displayType;
         break;
     }
+}
+
+// A refill's rows: those above `first` are the last fill's at their places,
+// already linked; a lecture's list linked again row by row at each tally
+// held the GUI thread.
+void clsVellBarChart::linkTabOrderFrom(int first)
+{
+    QWidget *previous = first > 0 && first <= m_horizontalBars.size() ? m_horizontalBars[first - 1] : nullptr;
+    if (!previous) {
+        chartChainTabOrder(m_sortByVotesButton, m_horizontalBars);
+        return;
+    }
+    chartChainTabOrder(previous, m_horizontalBars, first);
 }
 
 void clsVellBarChart::handleHilightNextResponseOnResultsChart()

@@ -12,6 +12,7 @@
 #include "data/clsQuestionGrade.h"
 #include "data/clsVellBarData.h"
 #include "data/clsWordDuruvInput.h"
+#include "util/AnswerBody.h"
 #include "ui/customcontrols/VellChartKinds.h"
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
@@ -237,8 +238,8 @@ private:
     void updateChartTargetEmpty(int instance);
     bool isOtherBarWanted() const;
     clsVellBarData *newOtherBar(clsVellBarData::DATATYPE_t type, int questionType, bool quizFlag);
-    int addTextAnswerBars(const QStringList &keys, clsVellBarData::DATATYPE_t type, int questionType, bool quizFlag,
-                          bool formula);
+    int addTextAnswerBars(const QList<QuestionAnswerBucket> &buckets, clsVellBarData::DATATYPE_t type, int questionType,
+                          bool quizFlag, bool formula);
     void setGradingByQuestion(clsVellBarChart *chart);
     void logAnswerBody() const;
 

@@ -134,22 +134,21 @@ clsVellBarData *clsVellChartView::newOtherBar(clsVellBarData::DATATYPE_t type, i
     return other;
 }
 
-// One bar per answer key, in order; an existing bar of the same label takes
-// the count instead. Returns how many of them are correct.
-int clsVellChartView::addTextAnswerBars(const QStringList &keys, clsVellBarData::DATATYPE_t type, int questionType,
-                                        bool quizFlag, bool formula)
+// One bar per answer bucket, in order; an existing bar of the same label
+// takes the count instead. Returns how many of them are correct.
+int clsVellChartView::addTextAnswerBars(const QList<QuestionAnswerBucket> &buckets, clsVellBarData::DATATYPE_t type,
+                                        int questionType, bool quizFlag, bool formula)
 {
-    const AnswerBody *body = m_question->getAnswerBodyPtr();
     int correct = 0;
-    for (const QString &key : keys) {
-        const QuestionAnswerBucket bucket = body->questionAnswerBuckets.value(key);
-        clsVellBarData *bar = nullptr;
-        if (m_barChart->hasBar(bucket.bucketLabel)) {
+    for (const QuestionAnswerBucket &bucket : buckets) {
+        // An answer still given keeps its row and record where they are.
+        clsVellBarData *bar = m_barChart->takeBackRow(bucket.bucketLabel, formula);
+        const bool kept = bar != nullptr;
+        if (!kept && m_barChart->hasBar(bucket.bucketLabel)) {
             m_barChart->setBarValue(bucket.bucketLabel, bucket.countValue);
             bar = m_barChart->getBarData(bucket.bucketLabel);
         } else {
-            bar = m_barChart->takeSpareRecord(bucket.bucketLabel, formula);
-            if (!bar)
+            if (!kept)
                 bar = new clsVellBarData(false, this, formula);
             // A new record is of its kind from the start: there is no switch to log, row by row.
             bar->m_datatype = type;
@@ -158,7 +157,8 @@ int clsVellChartView::addTextAnswerBars(const QStringList &keys, clsVellBarData:
             bar->m_label = bucket.bucketLabel;
             bar->setCount(bucket.countValue);
             m_question->updateBarData(bar);
-            m_barChart->addBar(bar);
+            if (!kept)
+                m_barChart->addBar(bar);
         }
         if (bar && bar->m_selection == clsVellBarData::SELECTION_CORRECT)
             ++correct;
@@ -181,14 +181,15 @@ void clsVellChartView::updateChartShortAnswer(int instance)
         return;
     }
     const bool caseSensitive = m_question->isCaseSensitiveShortAnswerPollQuestion();
-    const QStringList keys = m_question->getSortedAnswerKeys(m_barChart->sortOrder(), caseSensitive);
+    const QList<QuestionAnswerBucket> buckets =
+        m_question->getSortedAnswerBuckets(m_barChart->sortOrder(), caseSensitive);
     const int n = body->count;
     const bool quizFlag = m_quizFeedback != nullptr;
     m_barChart->resetBars();
     int correct = 0;
     if (n >= 1)
-        correct =
-            addTextAnswerBars(keys, clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_SA, quizFlag, false);
+        correct = addTextAnswerBars(buckets, clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_SA,
+                                    quizFlag, false);
 
     if (isOtherBarWanted()) {
         clsVellBarData *other =
@@ -247,12 +248,12 @@ void clsVellChartView::updateChartNumeric(int instance)
         updateChartNumericEmpty(instance);
         return;
     }
-    const QStringList keys = m_question->getSortedAnswerKeys(m_barChart->sortOrder(), false);
+    const QList<QuestionAnswerBucket> buckets = m_question->getSortedAnswerBuckets(m_barChart->sortOrder(), false);
     const int n = body->count;
     m_barChart->resetBars();
     int correct = 0;
     if (n >= 1)
-        correct = addTextAnswerBars(keys, clsVellBarData::DATATYPE_FLOAT, clsQuestionTypes::POLL_QUESTION_NUMERIC,
+        correct = addTextAnswerBars(buckets, clsVellBarData::DATATYPE_FLOAT, clsQuestionTypes::POLL_QUESTION_NUMERIC,
                                     false, false);
 
     if (isOtherBarWanted()) {
@@ -289,12 +290,12 @@ void clsVellChartView::updateChartStem(int instance)
         updateChartStemEmpty(instance);
         return;
     }
-    const QStringList keys = m_question->getSortedAnswerKeys(m_barChart->sortOrder(), true);
+    const QList<QuestionAnswerBucket> buckets = m_question->getSortedAnswerBuckets(m_barChart->sortOrder(), true);
     const int n = body->count;
     m_barChart->resetBars();
     int correct = 0;
     if (n >= 1)
-        correct = addTextAnswerBars(keys, clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_STEM,
+        correct = addTextAnswerBars(buckets, clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_STEM,
                                     m_quizFeedback != nullptr, true);
     setGradingByQuestion(m_barChart);
     emit on_gradedChange(correct > 0, m_question->m_questionIndex, instance, true);

@@ -174,7 +174,7 @@ TEST(BarChartValues, ResetBarsReleasesBarsRecordsAndState)
     EXPECT_EQ(rig.chart->valueSum(), 0);
     EXPECT_EQ(rig.chart->getCurrentBarIndex(), -1);
     EXPECT_FALSE(rig.chart->hasBar("x"));
-    EXPECT_TRUE(rig.chart->barIndexMap().isEmpty());
+    EXPECT_FALSE(rig.chart->hasBarAnyCase("X"));
     ASSERT_TRUE(row); // released after the current event
     rig.chart->disableGrading();
     EXPECT_TRUE(row->isHoverVisible()); // no longer connected
@@ -185,6 +185,7 @@ TEST(BarChartValues, ResetBarsReleasesBarsRecordsAndState)
     flushDeferredDeletes();
     EXPECT_FALSE(row);
     EXPECT_FALSE(data);
+    EXPECT_TRUE(rig.chart->barIndexMap().isEmpty());
 }
 
 // A lecture's rows go over a few turns of the event loop; every one goes,
@@ -220,23 +221,23 @@ TEST(BarChartValues, ARefillTakesBackTheRecordOfItsLabelAsNew)
     x->setText(QStringLiteral("kept"));
 
     rig.chart->resetBars();
-    EXPECT_EQ(rig.chart->takeSpareRecord(QStringLiteral("x"), true), nullptr); // not a formula record
-    EXPECT_EQ(rig.chart->takeSpareRecord(QString(), false), nullptr);          // the other record is not kept
-    clsVellBarData *again = rig.chart->takeSpareRecord(QStringLiteral("x"), false);
+    EXPECT_EQ(rig.chart->takeBackRow(QStringLiteral("x"), true), nullptr); // not a formula record
+    EXPECT_EQ(rig.chart->takeBackRow(QString(), false), nullptr);          // the other record is not kept
+    EXPECT_FALSE(rig.chart->hasBar(QStringLiteral("x")));
+    clsVellBarData *again = rig.chart->takeBackRow(QStringLiteral("x"), false);
     ASSERT_EQ(again, x.data());
-    EXPECT_EQ(rig.chart->takeSpareRecord(QStringLiteral("x"), false), nullptr); // taken once
+    EXPECT_EQ(rig.chart->takeBackRow(QStringLiteral("x"), false), nullptr); // taken once
+    EXPECT_TRUE(rig.chart->hasBar(QStringLiteral("x")));
     EXPECT_EQ(again->parent(), rig.chart.get());
-    EXPECT_TRUE(again->getLabel().isEmpty());
+    EXPECT_EQ(again->getLabel(), QStringLiteral("x"));
     EXPECT_EQ(again->m_count, 0);
     EXPECT_EQ(again->m_selection, clsVellBarData::SELECTION_UNGRADED);
     EXPECT_EQ(again->getPreferred(), clsVellBarData::PREFERRED_NA);
     EXPECT_EQ(again->m_timeMarkedCorrect, -1);
     EXPECT_TRUE(again->m_text.isEmpty());
-    EXPECT_EQ(again->getSum(), 0); // unbound until added
+    EXPECT_EQ(again->getSum(), 0);
 
-    again->m_label = QStringLiteral("x");
     again->setCount(5);
-    EXPECT_TRUE(rig.chart->addBar(again));
     rig.chart->recalc(false, 0);
     EXPECT_EQ(again->getSum(), 5);
     EXPECT_EQ(rig.chart->getBarData(QStringLiteral("x")), again);
@@ -253,7 +254,8 @@ TEST(BarChartValues, ARefillTakesBackTheRecordOfItsLabelAsNew)
     EXPECT_TRUE(x);
     EXPECT_FALSE(y);
     EXPECT_FALSE(other);
-    EXPECT_EQ(rig.chart->takeSpareRecord(QStringLiteral("y"), false), nullptr);
+    EXPECT_EQ(rig.chart->takeBackRow(QStringLiteral("y"), false), nullptr);
+    EXPECT_EQ(rig.chart->getTotalBarCount(), 1);
 }
 
 TEST(BarChartValues, GetBarCountLeavesOutTheUndefinedOther)

@@ -231,6 +231,63 @@ TEST(ChartViewLive, ATallyLeavesTheRowsOnScreenItKeepsAsTheyWere)
     }
 }
 
+// The label maps are kept from tally to tally and amended: after each, the
+// list and its maps are those a view filled afresh from that tally has,
+// whether every row came back, a row moved, an answer went or came back, or
+// a quiz's own answer shared a student's row or had one of its own.
+TEST(ChartViewLive, EachTallyLeavesTheListAndItsLabelMapsAsAFreshFillDoes)
+{
+    const struct
+    {
+        const char *name;
+        bool quiz;
+        std::vector<Buckets> tallies;
+    } cases[] = {
+        {"poll",
+         false,
+         {{{"12", 1}, {"7", 1}, {"30", 1}},
+          {{"12", 1}, {"7", 1}, {"30", 1}, {"5", 1}},
+          {{"30", 2}, {"12", 2}, {"5", 1}},
+          {{"30", 2}, {"12", 2}, {"5", 1}, {"7", 1}},
+          {{"5", 1}}}},
+        {"quiz whose key is a student's answer",
+         true,
+         {{{"Paris", 2}, {"Lyon", 1}}, {{"Nice", 1}}, {{"Lyon", 1}, {"Paris", 1}}, {{"Lyon", 1}}, {{"Paris", 3}}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartViewRig rig(0, c.quiz);
+        auto q = record(Q::POLL_QUESTION_SA, c.tallies.front(), -1, {}, 3);
+        if (c.quiz) {
+            q->m_isQuiz = true;
+            q->updateGradeInfoFromServerForResumedClass(true, {}, {QStringLiteral("Paris")});
+        }
+        clsVellBarChart *chart = rig.view->barChart();
+        for (std::size_t t = 0; t < c.tallies.size(); ++t) {
+            SCOPED_TRACE(t);
+            if (t > 0)
+                retally(*q, c.tallies[t]);
+            rig.view->handleQuestionData(q.get(), 0, false);
+            deleteReleased();
+            ChartViewRig fresh(0, c.quiz);
+            fresh.view->handleQuestionData(q.get(), 0, false);
+            const clsVellBarChart *expected = fresh.view->barChart();
+            EXPECT_EQ(barsOf(chart), barsOf(expected));
+            EXPECT_EQ(chart->barIndexMap(), expected->barIndexMap());
+            for (auto it = expected->barIndexMap().cbegin(); it != expected->barIndexMap().cend(); ++it) {
+                ASSERT_LT(it.value(), chart->horizontalBars().size());
+                EXPECT_EQ(chart->getBarData(it.key()), chart->horizontalBars()[it.value()]->data())
+                    << it.key().toStdString();
+            }
+            for (const QString &label : {QStringLiteral("7"), QStringLiteral("Lyon"), QStringLiteral("Paris")}) {
+                EXPECT_EQ(chart->hasBar(label), expected->hasBar(label)) << label.toStdString();
+                EXPECT_EQ(chart->hasBarAnyCase(label.toLower()), expected->hasBarAnyCase(label.toLower()))
+                    << label.toStdString();
+            }
+        }
+    }
+}
+
 // A new question drops the last one's rows a slice at a time, each slice
 // after a pause counted from the last one's end, in which the event loop
 // waits: a lecture's list gone back to back held the GUI thread as the next

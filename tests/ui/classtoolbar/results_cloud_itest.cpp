@@ -45,6 +45,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringList>
@@ -437,6 +438,106 @@ TEST_F(ResultsCloud, OpenResultsShowingTheNewestQuestionMoveOnToEachNewPoll)
             << "the results show question " << (pane->questionData() ? pane->questionData()->m_questionIndex : 0);
         EXPECT_TRUE(waitForRows(pane, {{QStringLiteral("C"), 1}}));
         stopPoll(next);
+    }
+}
+
+// ---- A live tally
+
+// The rows of a list the instructor sees, top to bottom: each shown row lies
+// below the last, from the list's first, and Tab goes through the rows in
+// the list's order.
+void expectRowsOnScreenInListOrder(clsVellBarChart *chart)
+{
+    const QList<clsVellBarChartHorizontalBar *> &rows = chart->horizontalBars();
+    int bottom = -1;
+    bool shownEnded = false;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!rows[i]->isVisible()) {
+            shownEnded = i > 0;
+            continue;
+        }
+        EXPECT_FALSE(shownEnded) << "row " << i << " is shown below a row left off";
+        EXPECT_GE(rows[i]->y(), bottom) << "row " << i << " is drawn over the one above";
+        bottom = rows[i]->geometry().bottom();
+    }
+    EXPECT_TRUE(!rows.isEmpty() && rows[0]->isVisible()) << "the list's first row is not on screen";
+    QList<QWidget *> tabbed;
+    QWidget *start = chart->sortByVotesButton();
+    for (QWidget *w = start->nextInFocusChain(); w && w != start && tabbed.size() < rows.size();
+         w = w->nextInFocusChain()) {
+        if (rows.contains(static_cast<clsVellBarChartHorizontalBar *>(w)))
+            tabbed << w;
+    }
+    QList<QWidget *> listed(rows.cbegin(), rows.cend());
+    EXPECT_EQ(tabbed, listed) << "Tab does not go through the rows in the list's order";
+}
+
+// The open list of a poll follows each tally the cloud gives: an answer that
+// comes gets its row below the others, a changed answer moves the counts and
+// an answer no student still gives leaves the list. The rows of answers still
+// given stay the rows on screen they were, in the order the answers came.
+TEST_F(ResultsCloud, AnOpenListFollowsEachTallyAndKeepsTheRowsOfAnswersStillGiven)
+{
+    const struct
+    {
+        const char *name;
+        void (ResultsToolbar::*begin)();
+        QStringList answers; // in the order they come
+    } kinds[] = {
+        {"numeric", &ResultsToolbar::handlePollingStartNumeric, {"12", "7", "30", "5"}},
+        {"short answer", &ResultsToolbar::handlePollingStartSA, {"Paris", "Lyon", "Nice", "Brest"}},
+    };
+    ASSERT_TRUE(startCourse(false));
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const QString &a = kind.answers[0];
+        const QString &b = kind.answers[1];
+        const QString &c = kind.answers[2];
+        const QString &d = kind.answers[3];
+        clsQuestionResults *record = startPoll(kind.begin);
+        ASSERT_TRUE(record);
+        clsResultContents *pane = openResults();
+        ASSERT_TRUE(pane);
+        ASSERT_TRUE(waitUntil([&] { return pane->questionData() == record; })) << "the pane shows another question";
+        // Each answer in the list before the next: answers of one tally
+        // come at the same time.
+        answer(record, "student-1", s(a));
+        ASSERT_TRUE(waitForRows(pane, {{a, 1}}));
+        answer(record, "student-2", s(b));
+        ASSERT_TRUE(waitForRows(pane, {{a, 1}, {b, 1}}));
+        answer(record, "student-3", s(c));
+        ASSERT_TRUE(waitForRows(pane, {{a, 1}, {b, 1}, {c, 1}}));
+        clsVellBarChart *chart = pane->chartView()->barChart();
+        const auto rowOf = [chart](const QString &label) {
+            QPointer<clsVellBarChartHorizontalBar> found;
+            for (clsVellBarChartHorizontalBar *row : chart->horizontalBars()) {
+                if (row->data() && !row->data()->isOther() && row->data()->getLabel() == label)
+                    found = row;
+            }
+            return found;
+        };
+        const QPointer<clsVellBarChartHorizontalBar> rowA = rowOf(a);
+        const QPointer<clsVellBarChartHorizontalBar> rowB = rowOf(b);
+        const QPointer<clsVellBarChartHorizontalBar> rowC = rowOf(c);
+        ASSERT_TRUE(rowA && rowB && rowC);
+
+        answer(record, "student-4", s(d));
+        ASSERT_TRUE(waitForRows(pane, {{a, 1}, {b, 1}, {c, 1}, {d, 1}}));
+        expectRowsOnScreenInListOrder(chart);
+        EXPECT_EQ(rowOf(b), rowB) << "the row of an answer still given was made again";
+
+        // The only student of b answers a instead.
+        answer(record, "student-2", s(a));
+        ASSERT_TRUE(waitForRows(pane, {{a, 2}, {c, 1}, {d, 1}}));
+        EXPECT_EQ(rowOf(a), rowA) << "the row of an answer still given was made again";
+        EXPECT_EQ(rowOf(c), rowC) << "the row of an answer still given was made again";
+        EXPECT_TRUE(rowA->isVisible() && rowC->isVisible());
+        EXPECT_TRUE(rowOf(b).isNull()) << "the list still holds an answer no student gives";
+        EXPECT_TRUE(rowB.isNull() || !rowB->isVisible()) << "the row of an answer no student gives is on screen";
+        expectRowsOnScreenInListOrder(chart);
+        stopPoll(record);
+        ASSERT_TRUE(waitForRows(pane, {{a, 2}, {c, 1}, {d, 1}}));
+        expectRowsOnScreenInListOrder(chart);
     }
 }
 

@@ -260,9 +260,10 @@ TEST(LatexChart, TheRowsShownShareOnePageAndEachShowsItsOwnFormulaInOrder)
         const QImage picture = rows[i]->latexPixmap().toImage();
         EXPECT_TRUE(hasDarkPixel(picture, picture.rect())) << "the formula is drawn";
         EXPECT_EQ(rows[i]->latexPixmap().deviceIndependentSize().toSize(), rows[i]->latexElementSize() + QSize(20, 20));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(picture.width(), rows[i - 1]->latexPixmap().toImage().width())
                 << "a row shows another row's formula";
+        }
     }
     EXPECT_TRUE(waitUntil([&] { return rows.first()->latexView() == nullptr; }, kLatexWaitMs))
         << "the page outlived the pictures";

@@ -256,9 +256,10 @@ TEST_F(VerticalBar, CountsOfAnyNumberOfDigitsFitTheirLabel)
         ASSERT_FALSE(ink.isNull()) << c.count;
         EXPECT_GT(ink.left(), 0) << c.count << " at " << c.width << " px is cut on the left";
         EXPECT_LT(ink.right(), bar->width() - 1) << c.count << " at " << c.width << " px is cut on the right";
-        if (face.horizontalAdvance(count) < c.width - 2)
+        if (face.horizontalAdvance(count) < c.width - 2) {
             EXPECT_GE(ink.width(), face.tightBoundingRect(count).width() - 5)
                 << c.count << " drawn " << ink.width() << " px wide at " << c.width << " px";
+        }
         delete bar;
     }
 }

@@ -134,9 +134,10 @@ TEST(ChartViewLive, ATallyKeepsTheRowsOfAnswersStillThereAndDropsTheOthers)
         const auto after = rowsByLabel(chart);
         EXPECT_EQ(barsOf(chart).mid(0, 3), (QStringList{"12:3", "7:1", "5:2"}));
         for (const QString &kept : {QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("<other>")}) {
-            if (before.contains(kept))
+            if (before.contains(kept)) {
                 EXPECT_EQ(after.value(kept), before.value(kept))
                     << "the row of " << kept.toStdString() << " was made again";
+            }
         }
         EXPECT_TRUE(before.value(QStringLiteral("30")).isNull()) << "the row of an answer no longer given stays";
         // A record that goes is looked for among every row and record of the

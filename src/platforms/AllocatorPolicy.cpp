@@ -1,11 +1,9 @@
 #include "platforms/AllocatorPolicy.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
-#include <QTimer>
 #include <QtGlobal>
 
 #include <atomic>
@@ -15,7 +13,6 @@
 #endif
 
 const int ALLOCATOR_OWN_MAPPING_BYTES = 1 << 20;
-const int ALLOCATOR_TRIM_DELAY_MS = 1000;
 
 void platformFixAllocatorThresholds()
 {
@@ -37,36 +34,32 @@ void trimAllocator()
 #endif
 }
 
-// A trim asked for and not yet begun.
+// A trim handed to the pool and not yet begun.
 std::atomic<bool> g_trimWaiting{false};
 
-void trimOnPoolThread(void (*giveBack)(), int delayMs)
+void trimOnPoolThread(void (*giveBack)())
 {
     if (g_trimWaiting.exchange(true))
         return;
-    // Timed on the application, which outlives every requester: a trim
-    // once waiting always starts, or no later request would make one.
-    QTimer::singleShot(delayMs, Qt::PreciseTimer, QCoreApplication::instance(), [giveBack] {
-        QThreadPool::globalInstance()->start([giveBack] {
-            // Cleared before the trim: memory freed while it runs gets a trim of its own.
-            g_trimWaiting = false;
-            giveBack();
-        });
+    QThreadPool::globalInstance()->start([giveBack] {
+        // Cleared before the trim: memory freed while it runs gets a trim of its own.
+        g_trimWaiting = false;
+        giveBack();
     });
 }
 
 } // namespace
 
-void platformReturnFreedMemoryLater(QObject *context, int turns, void (*giveBack)(), int delayMs)
+void platformReturnFreedMemoryLater(QObject *context, int turns, void (*giveBack)())
 {
     QMetaObject::invokeMethod(
         context,
-        [context, turns, giveBack, delayMs] {
+        [context, turns, giveBack] {
             if (turns > 1) {
-                platformReturnFreedMemoryLater(context, turns - 1, giveBack, delayMs);
+                platformReturnFreedMemoryLater(context, turns - 1, giveBack);
                 return;
             }
-            trimOnPoolThread(giveBack ? giveBack : &trimAllocator, delayMs);
+            trimOnPoolThread(giveBack ? giveBack : &trimAllocator);
         },
         Qt::QueuedConnection);
 }

@@ -18,21 +18,14 @@ extern const int ALLOCATOR_OWN_MAPPING_BYTES;
 // Fixes the size, unless the environment gives the allocator sizes of its own.
 void platformFixAllocatorThresholds();
 
-// How long a trim waits after its request: the trim holds each arena's
-// lock while it walks it, and a GUI thread allocating meanwhile waits for
-// it; by then the class's end and the course list's first paints are over.
-extern const int ALLOCATOR_TRIM_DELAY_MS;
-
 // Gives the allocator's free memory back to the system once what was
 // released before the call has gone: after `turns` passes of the event
-// loop, so that the deletions queued before it have run, and `delayMs`
-// more. A class's polls leave their freed memory with the allocator, which
-// keeps it from the system: a formula poll of a big lecture alone held a
-// hundred megabytes past the class's end. The trim itself runs on a pool
-// thread: over a big lecture's heap it took 20 to 30 ms, which the GUI
-// thread spent as the course list came back. Requests made while a trim
-// waits to start are that one. `giveBack` is what trims (the allocator's
-// own by default). Called on the GUI thread; nothing once `context` is
-// gone before its turns have passed.
-void platformReturnFreedMemoryLater(QObject *context, int turns = 2, void (*giveBack)() = nullptr,
-                                    int delayMs = ALLOCATOR_TRIM_DELAY_MS);
+// loop, so that the deletions queued before it have run. A class's polls
+// leave their freed memory with the allocator, which keeps it from the
+// system: a formula poll of a big lecture alone held a hundred megabytes
+// past the class's end. The trim itself runs on a pool thread: over a big
+// lecture's heap it took 20 to 30 ms, which the GUI thread spent as the
+// course list came back. Requests made while a trim waits to start are
+// that one. `giveBack` is what trims (the allocator's own by default).
+// Called on the GUI thread; nothing once `context` is gone.
+void platformReturnFreedMemoryLater(QObject *context, int turns = 2, void (*giveBack)() = nullptr);

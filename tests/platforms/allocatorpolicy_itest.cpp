@@ -1,6 +1,6 @@
 // The return of freed memory to the system: the trim waits for the
-// deletions queued before the request and its delay, runs off the GUI
-// thread, and requests made while one waits to start are that one.
+// deletions queued before the request, runs off the GUI thread, and
+// requests made while one waits to start are that one.
 
 #include "platforms/AllocatorPolicy.h"
 
@@ -94,16 +94,12 @@ protected:
     QObject context;
 };
 
-TEST_F(ReturnFreedMemory, TrimsOffTheGuiThreadOnceTheQueuedDeletionsRanAndTheDelayPassed)
+TEST_F(ReturnFreedMemory, TrimsOffTheGuiThreadOnceTheQueuedDeletionsRan)
 {
-    constexpr int kDelayMs = 150;
     (new Deleted)->deleteLater();
-    QElapsedTimer sinceRequest;
-    sinceRequest.start();
-    platformReturnFreedMemoryLater(&context, 2, &recordTrim, kDelayMs);
+    platformReturnFreedMemoryLater(&context, 2, &recordTrim);
     EXPECT_EQ(g_trims, 0) << "trimmed before the event loop ran";
     ASSERT_TRUE(runEventLoopUntil([] { return g_trims == 1; })) << "no trim";
-    EXPECT_GE(sinceRequest.elapsed(), kDelayMs) << "trimmed before its delay";
     EXPECT_FALSE(g_ranOnGuiThread) << "the trim held the GUI thread";
     EXPECT_TRUE(g_deletedBeforeTrim) << "trimmed before the queued deletion ran";
 }
@@ -118,23 +114,20 @@ TEST_F(ReturnFreedMemory, RequestsWhileATrimWaitsAreThatTrim)
         const std::lock_guard<std::mutex> lock(g_holdMutex);
         g_holding = true;
     }
-    platformReturnFreedMemoryLater(&context, 1, &recordTrim, 0);
+    platformReturnFreedMemoryLater(&context, 1, &recordTrim);
     EXPECT_TRUE(waitUntil([] {
         const std::lock_guard<std::mutex> lock(g_holdMutex);
         return g_held;
     })) << "the first trim never began";
 
     for (int i = 0; i < 3; ++i)
-        platformReturnFreedMemoryLater(&context, 1, &recordTrim, 0);
+        platformReturnFreedMemoryLater(&context, 1, &recordTrim);
     QCoreApplication::processEvents();
     {
         const std::lock_guard<std::mutex> lock(g_holdMutex);
         g_holding = false;
     }
     g_holdChanged.notify_all();
-    EXPECT_TRUE(waitUntil([] { return g_trims >= 2; })) << "no trim for the requests made meanwhile";
-    pool->waitForDone();
-    QCoreApplication::processEvents();
     pool->waitForDone();
     pool->setMaxThreadCount(threads);
     EXPECT_EQ(g_trims, 2) << "the held trim and one for the three requests made meanwhile";
@@ -143,7 +136,7 @@ TEST_F(ReturnFreedMemory, RequestsWhileATrimWaitsAreThatTrim)
 TEST_F(ReturnFreedMemory, NothingOnceTheContextIsGone)
 {
     auto *gone = new QObject;
-    platformReturnFreedMemoryLater(gone, 2, &recordTrim, 0);
+    platformReturnFreedMemoryLater(gone, 2, &recordTrim);
     delete gone;
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

@@ -134,6 +134,10 @@ QString clsSettings::getValue(QString key, bool decrypt)
 
 void clsSettings::setDirectValue(QString key, QVariant value)
 {
+    // A window's place saved as it closes is most often where it was: such a
+    // write would still rewrite and flush the whole file on the GUI thread.
+    if (m_settings->contains(key) && m_settings->value(key) == value)
+        return;
     m_settings->setValue(key, value);
 }
 

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QMetaObject>
 #include <QObject>
+#include <QThreadPool>
 #include <QtGlobal>
+
+#include <atomic>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -22,18 +25,41 @@ void platformFixAllocatorThresholds()
 #endif
 }
 
-void platformReturnFreedMemoryLater(QObject *context, int turns)
+namespace {
+
+void trimAllocator()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// A trim handed to the pool and not yet begun.
+std::atomic<bool> g_trimWaiting{false};
+
+void trimOnPoolThread(void (*giveBack)())
+{
+    if (g_trimWaiting.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([giveBack] {
+        // Cleared before the trim: memory freed while it runs gets a trim of its own.
+        g_trimWaiting = false;
+        giveBack();
+    });
+}
+
+} // namespace
+
+void platformReturnFreedMemoryLater(QObject *context, int turns, void (*giveBack)())
 {
     QMetaObject::invokeMethod(
         context,
-        [context, turns] {
+        [context, turns, giveBack] {
             if (turns > 1) {
-                platformReturnFreedMemoryLater(context, turns - 1);
+                platformReturnFreedMemoryLater(context, turns - 1, giveBack);
                 return;
             }
-#if defined(__GLIBC__)
-            malloc_trim(0);
-#endif
+            trimOnPoolThread(giveBack ? giveBack : &trimAllocator);
         },
         Qt::QueuedConnection);
 }

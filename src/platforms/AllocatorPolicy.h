@@ -23,5 +23,9 @@ void platformFixAllocatorThresholds();
 // loop, so that the deletions queued before it have run. A class's polls
 // leave their freed memory with the allocator, which keeps it from the
 // system: a formula poll of a big lecture alone held a hundred megabytes
-// past the class's end. GUI thread; nothing once `context` is gone.
-void platformReturnFreedMemoryLater(QObject *context, int turns = 2);
+// past the class's end. The trim itself runs on a pool thread: over a big
+// lecture's heap it took 20 to 30 ms, which the GUI thread spent as the
+// course list came back. Requests made while a trim waits to start are
+// that one. `giveBack` is what trims (the allocator's own by default).
+// Called on the GUI thread; nothing once `context` is gone.
+void platformReturnFreedMemoryLater(QObject *context, int turns = 2, void (*giveBack)() = nullptr);

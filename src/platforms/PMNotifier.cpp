@@ -484,9 +484,16 @@ void PMNotifier::joinAllDesktops(QWidget *window)
     if (!connection || id == 0)
         return;
     const xcb_window_t native = xcb_window_t(id);
-    const xcb_atom_t desktop = X11Connection::atom(connection, "_NET_WM_DESKTOP");
-    const xcb_atom_t state = X11Connection::atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t sticky = X11Connection::atom(connection, "_NET_WM_STATE_STICKY");
+    if (m_desktopAtoms.connection != connection || m_desktopAtoms.desktop == XCB_ATOM_NONE
+        || m_desktopAtoms.state == XCB_ATOM_NONE || m_desktopAtoms.sticky == XCB_ATOM_NONE) {
+        m_desktopAtoms.connection = connection;
+        m_desktopAtoms.desktop = X11Connection::atom(connection, "_NET_WM_DESKTOP");
+        m_desktopAtoms.state = X11Connection::atom(connection, "_NET_WM_STATE");
+        m_desktopAtoms.sticky = X11Connection::atom(connection, "_NET_WM_STATE_STICKY");
+    }
+    const xcb_atom_t desktop = m_desktopAtoms.desktop;
+    const xcb_atom_t state = m_desktopAtoms.state;
+    const xcb_atom_t sticky = m_desktopAtoms.sticky;
     if (desktop == XCB_ATOM_NONE || state == XCB_ATOM_NONE || sticky == XCB_ATOM_NONE)
         return;
     // Qt maps the native window when it makes its window visible, after the

@@ -197,6 +197,16 @@ private:
     QPointer<QWidget> m_focusAtPress;
     // Closable and miniaturizable bits of windows without a title bar.
     QHash<WId, unsigned> m_untitledButtons;
+    // The atoms joinAllDesktops sends, looked up once per display connection:
+    // each lookup is a round trip that held the GUI at every toolbar show.
+    struct DesktopAtoms
+    {
+        const void *connection = nullptr;
+        quint32 desktop = 0;
+        quint32 state = 0;
+        quint32 sticky = 0;
+    };
+    DesktopAtoms m_desktopAtoms;
 
     std::unique_ptr<QDBusConnection> m_notificationBus;
 };

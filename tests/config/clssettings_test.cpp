@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr QFileDevice::Permissions OwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -158,6 +160,35 @@ TEST_F(ClsSettingsTest, DirectValuesKeepTheirTypeAcrossStores)
         EXPECT_EQ(reader.getDirectValue(key("direct") + QString::number(i)), values[i]) << i;
     // Integers written direct read back as text.
     EXPECT_EQ(reader.getValue(key("direct3")), QStringLiteral("300"));
+}
+
+// The file is replaced whole at each write; its inode tells whether it was.
+static ino_t storeFileInode()
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(userStoreFileName()).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(ClsSettingsTest, ADirectValueWrittenAgainUnchangedLeavesTheFileAlone)
+{
+    {
+        clsSettings first;
+        first.setDirectValue(key("place"), QPoint(120, -40));
+    }
+    const ino_t written = storeFileInode();
+    ASSERT_NE(written, ino_t(0));
+    {
+        clsSettings again;
+        again.setDirectValue(key("place"), QPoint(120, -40));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(storeFileInode(), written) << "the unchanged place rewrote the settings file";
+    {
+        clsSettings moved;
+        moved.setDirectValue(key("place"), QPoint(121, -40));
+    }
+    EXPECT_NE(storeFileInode(), written) << "a new place did not reach the settings file";
+    EXPECT_EQ(clsSettings().getDirectValue(key("place")).toPoint(), QPoint(121, -40));
 }
 
 TEST_F(ClsSettingsTest, KeyTextDerivesA32BitKeyOrZero)

@@ -117,8 +117,11 @@ bool MainToolbarMotion::saveRestorePosition(bool bSave)
     if (bSave)
         return ToolbarScreenPlacement::savePosition(store, m_userId, frameGeometry().topLeft(), kMotionPositionContext);
     bool hadUserId = false;
-    const QPoint p = ToolbarScreenPlacement::restoredPosition(
-        store, this, m_userId, motionButtonRowWidth(), motionButtonRowWidth(), kMotionPositionContext, &hadUserId);
+    // The checked rectangle runs from the saved corner to the corner
+    // the button row's width further, both included.
+    const QPoint p =
+        ToolbarScreenPlacement::restoredPosition(store, this, m_userId, motionButtonRowWidth(), motionButtonRowWidth(),
+                                                 accessibleLayout(), kMotionPositionContext, &hadUserId);
     qCDebug(qxCategory).noquote() << kMotionPositionContext << "calls move()";
     move(p);
     return hadUserId;

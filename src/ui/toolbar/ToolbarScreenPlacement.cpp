@@ -175,8 +175,8 @@ bool ToolbarScreenPlacement::savePosition(clsSettings *store, const QString &use
 }
 
 QPoint ToolbarScreenPlacement::restoredPosition(clsSettings *store, QWidget *toolbar, const QString &userId,
-                                                int checkWidth, int defaultWidth, const char *logContext,
-                                                bool *hadUserId)
+                                                int checkWidth, int defaultWidth, bool accessibility,
+                                                const char *logContext, bool *hadUserId)
 {
     qCDebug(qxCategory).noquote() << logContext << "bSave="
                                   << "false";
@@ -202,13 +202,10 @@ QPoint ToolbarScreenPlacement::restoredPosition(clsSettings *store, QWidget *too
         qCDebug(qxCategory).noquote() << logContext << "savedPos is Null - no saved position: default position" << p;
         return p;
     }
-    // The row's own size, edges counting as inside: a place the toolbar was
-    // hidden at (its default at the screen's top among them) comes back
-    // exactly, so hiding it there again leaves the settings file alone.
-    const QRect checked(saved, QSize(checkWidth, POSITION_CHECK_HEIGHT_PX));
+    const QRect checked(saved, saved + QPoint(checkWidth, POSITION_CHECK_HEIGHT_PX));
     qCDebug(qxCategory).noquote() << logContext << "Rect=" << checked;
     const QPoint p = clsWindowPlacementValidator::validatePlacement(
-        toolbar, checked, clsWindowPlacementValidator::PLACEMENT_TOP_CENTER, false);
+        toolbar, checked, clsWindowPlacementValidator::PLACEMENT_TOP_CENTER, !accessibility);
     qCInfo(qxCategory).noquote() << logContext << "Moving to" << p << "saved was" << saved;
     return p;
 }

@@ -77,11 +77,12 @@ public:
     // without a user id or a store.
     static bool savePosition(clsSettings *store, const QString &userId, QPoint topLeft, const char *logContext);
     // The position to restore for the user: the saved one when a
-    // checkWidth x 48 rectangle from it still fits a screen's available area
-    // (touching its edges counts as fitting); else the top-centre default of
-    // a checkWidth x 48 rectangle on the toolbar's screen. Without a user
-    // id, a store or a saved value (a saved (0, 0) counts as none) the
-    // default of defaultWidth. *hadUserId tells whether a user id was given.
+    // checkWidth x 48 rectangle from it (both corners included) still fits a
+    // screen's available area, strictly inside unless accessibility mode is
+    // on; else the top-centre default of a defaultWidth x 48 rectangle on the
+    // toolbar's screen. Without a user id, a store or a saved value (a saved
+    // (0, 0) counts as none) the default. *hadUserId tells whether a user id
+    // was given.
     static QPoint restoredPosition(clsSettings *store, QWidget *toolbar, const QString &userId, int checkWidth,
-                                   int defaultWidth, const char *logContext, bool *hadUserId);
+                                   int defaultWidth, bool accessibility, const char *logContext, bool *hadUserId);
 };

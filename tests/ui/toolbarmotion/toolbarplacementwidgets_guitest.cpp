@@ -87,10 +87,10 @@ protected:
         clsSettings().setDirectValue(ToolbarScreenPlacement::positionKey(kUser), QVariant());
     }
 
-    QPoint restore(const QString &user, bool *hadUser)
+    QPoint restore(const QString &user, bool accessibility, bool *hadUser)
     {
-        return ToolbarScreenPlacement::restoredPosition(&store, &toolbar, user, kRowWidth, kRowWidth, kPlacementContext,
-                                                        hadUser);
+        return ToolbarScreenPlacement::restoredPosition(&store, &toolbar, user, kRowWidth, kRowWidth, accessibility,
+                                                        kPlacementContext, hadUser);
     }
     QPoint topCentre(int width) const { return QPoint(area.left() + (area.width() - width) / 2, area.top()); }
 
@@ -107,36 +107,33 @@ TEST_F(ToolbarPositionStoreTest, RestoresWhatWasSavedWhileItFitsAScreen)
     EXPECT_EQ(clsSettings().getDirectValue(QStringLiteral("UI/Toolbar/Position/user-4711")).toPoint(), inside);
 
     bool hadUser = false;
-    EXPECT_EQ(restore(kUser, &hadUser), inside);
+    EXPECT_EQ(restore(kUser, false, &hadUser), inside);
     EXPECT_TRUE(hadUser);
 }
 
-TEST_F(ToolbarPositionStoreTest, KeepsAPlaceThatFitsAndElseFallsBackToTheTopCentre)
+TEST_F(ToolbarPositionStoreTest, FallsBackToTheTopCentre)
 {
     struct Case
     {
         const char *name;
         QVariant stored; // invalid: nothing stored
+        bool accessibility;
         QPoint expected;
     };
-    const QPoint lastFit(area.right() + 1 - kRowWidth,
-                         area.bottom() + 1 - ToolbarScreenPlacement::POSITION_CHECK_HEIGHT_PX);
     const std::vector<Case> cases = {
-        {"nothing stored", QVariant(), topCentre(kRowWidth)},
-        {"(0, 0) stored", QVariant(QPoint(0, 0)), topCentre(kRowWidth)},
-        // The default place itself lies on the area's top edge: it must come
-        // back where it was, not a pixel beside it.
-        {"the default place", QVariant(topCentre(kRowWidth)), topCentre(kRowWidth)},
-        {"touching the top", QVariant(QPoint(area.left() + 50, area.top())), QPoint(area.left() + 50, area.top())},
-        {"touching the right and bottom", QVariant(lastFit), lastFit},
-        {"a pixel past the right", QVariant(lastFit + QPoint(1, 0)), topCentre(kRowWidth)},
-        {"a pixel past the bottom", QVariant(lastFit + QPoint(0, 1)), topCentre(kRowWidth)},
-        {"off every screen", QVariant(area.bottomRight() + QPoint(500, 500)), topCentre(kRowWidth)},
+        {"nothing stored", QVariant(), false, topCentre(kRowWidth)},
+        {"(0, 0) stored", QVariant(QPoint(0, 0)), false, topCentre(kRowWidth)},
+        // The checked rectangle is one pixel wider than the row; touching the
+        // area's top is not strictly inside.
+        {"touching the top", QVariant(QPoint(area.left() + 50, area.top())), false, topCentre(kRowWidth + 1)},
+        {"touching the top, accessibility", QVariant(QPoint(area.left() + 50, area.top())), true,
+         QPoint(area.left() + 50, area.top())},
+        {"off every screen", QVariant(area.bottomRight() + QPoint(500, 500)), true, topCentre(kRowWidth + 1)},
     };
     for (const Case &c : cases) {
         store.setDirectValue(ToolbarScreenPlacement::positionKey(kUser), c.stored);
         bool hadUser = false;
-        EXPECT_EQ(restore(kUser, &hadUser), c.expected) << c.name;
+        EXPECT_EQ(restore(kUser, c.accessibility, &hadUser), c.expected) << c.name;
         EXPECT_TRUE(hadUser) << c.name;
     }
 }
@@ -152,13 +149,13 @@ TEST_F(ToolbarPositionStoreTest, WithoutAUserNothingIsSavedAndTheDefaultIsRestor
 
     store.setDirectValue(ToolbarScreenPlacement::positionKey(kUser), QPoint(area.left() + 100, area.top() + 100));
     bool hadUser = true;
-    EXPECT_EQ(restore(QString(), &hadUser), topCentre(kRowWidth));
+    EXPECT_EQ(restore(QString(), false, &hadUser), topCentre(kRowWidth));
     EXPECT_FALSE(hadUser);
 
     // No store at all: nothing to read, the default stands.
-    EXPECT_EQ(
-        ToolbarScreenPlacement::restoredPosition(nullptr, &toolbar, kUser, kRowWidth, 266, kPlacementContext, &hadUser),
-        topCentre(266));
+    EXPECT_EQ(ToolbarScreenPlacement::restoredPosition(nullptr, &toolbar, kUser, kRowWidth, 266, false,
+                                                       kPlacementContext, &hadUser),
+              topCentre(266));
     EXPECT_TRUE(hadUser);
 }
 

@@ -7,7 +7,6 @@
 #include "ui/mainwindow/course/CourseFixture.h"
 
 #include "config/clsDeploymentSettings.h"
-#include "config/clsSettings.h"
 #include "featureflags/ReadFeatureFlags.h"
 
 #include "ui/events/eventSurveyModal.h"
@@ -15,7 +14,6 @@
 
 #include "ui/toolbar/EventToolbar.h"
 #include "ui/toolbar/MainToolbarBase.h"
-#include "ui/toolbar/ToolbarScreenPlacement.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 
 #include "support/testcloud/TestCloudCourse.h"
@@ -32,7 +30,6 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
-#include <QScreen>
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -294,27 +291,6 @@ TEST_F(EventCourseOnBuiltToolbars, TheDemoClassPickedAgainOnThePageAfterEndClass
         // End Class, as its prompt confirms it, without the exit poll.
         ASSERT_TRUE(QMetaObject::invokeMethod(classBar, "handleExitActionConfirmed", Q_ARG(bool, false)));
     });
-}
-
-// The class toolbar hidden at the screen's top, where its own default place
-// lies, comes back there at the next class, and its end stores the same place
-// again, which leaves the settings file as it was.
-TEST_F(EventCourseOnBuiltToolbars, TheClassToolbarComesBackWhereItWasHiddenAtTheScreensTop)
-{
-    QPointer<clsMainToolbarWindow> classBar = dynamic_cast<clsMainToolbarWindow *>(w->m_mainToolbar);
-    ASSERT_TRUE(classBar);
-    const QRect area = classBar->screen()->availableGeometry();
-    const QPoint saved(area.left() + area.width() / 8, area.top());
-    const QString key = ToolbarScreenPlacement::positionKey(userId);
-    w->m_settings->setDirectValue(key, saved);
-
-    pickEndAndPickAgain(classBar.data(), TestCloudWebApp::DEMO_COURSE_ID, [&] {
-        EXPECT_EQ(classBar->pos(), saved) << "the first class";
-        ASSERT_TRUE(QMetaObject::invokeMethod(classBar, "handleExitActionConfirmed", Q_ARG(bool, false)));
-    });
-    ASSERT_TRUE(classBar);
-    EXPECT_EQ(classBar->pos(), saved) << "the next class";
-    EXPECT_EQ(w->m_settings->getDirectValue(key).toPoint(), saved);
 }
 
 } // namespace

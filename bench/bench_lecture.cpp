@@ -75,6 +75,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -304,9 +305,13 @@ private:
         if (count == 0)
             return false;
         std::vector<PollFd> fds(std::min(count, kMostFds));
-        std::ifstream memory(m_memPath, std::ios::binary);
-        memory.seekg(std::streamoff(address));
-        if (!memory.read(reinterpret_cast<char *>(fds.data()), std::streamsize(fds.size() * sizeof(PollFd))))
+        const std::size_t bytes = fds.size() * sizeof(PollFd);
+        const int memory = open(m_memPath.c_str(), O_RDONLY);
+        if (memory < 0)
+            return true;
+        const ssize_t got = pread(memory, fds.data(), bytes, off_t(address));
+        close(memory);
+        if (got != ssize_t(bytes))
             return true;
         char target[64];
         for (const PollFd &pollFd : fds) {

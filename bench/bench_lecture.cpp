@@ -11,7 +11,13 @@
 //   stall_max_ms, stall_p99_ms  the longest span, and the 99th percentile of
 //       the spans, in which the application's GUI thread did not once go back
 //       to waiting for events, from the question's start to the count shown
-//       (its state in /proc, read every millisecond; busy_spans: how many);
+//       (its state in /proc, read every millisecond; busy_spans: how many).
+//       Asleep, it waits for events only in a poll that watches the event
+//       loop's wake-up (an eventfd, which the loop's every poll includes): a
+//       poll of the X connection's socket alone is a reply wait (a grab, the
+//       pointer's position, a sync) and counts as busy, as does any other
+//       sleep (a lock, a join, a read). The poll's descriptors are read from
+//       /proc/<pid>/task/<tid>/syscall (its arguments) and /proc/<pid>/mem.
 //   shown_ms  from the cloud holding the last answer (looked at every 10 ms)
 //       to the first screenshot whose toolbar count reads the class size
 //       (read_ms: a screenshot's reading, the resolution of that);
@@ -69,6 +75,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -214,14 +221,16 @@ double cpuPercent(const ProcessSample &from, const ProcessSample &to)
 // Watches the state of the application's GUI thread (its main thread) every
 // millisecond, on a thread of its own, until stopped: a span in which it was
 // never once back waiting for events (running, runnable, in a disk wait, or
-// asleep elsewhere than in the event loop's poll: on a lock, a join) is as
-// long as an input event could have waited.
+// asleep elsewhere than in the event loop's poll: on a lock, a join, an X
+// reply) is as long as an input event could have waited.
 class GuiBusyProbe
 {
 public:
     explicit GuiBusyProbe(qint64 pid)
         : m_path("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat")
         , m_syscallPath("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/syscall")
+        , m_memPath("/proc/" + std::to_string(pid) + "/mem")
+        , m_fdFolder("/proc/" + std::to_string(pid) + "/fd/")
         , m_thread([this] { run(); })
     {
     }
@@ -262,17 +271,56 @@ private:
         return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
     }
     // A sleeping thread waits for events only when it sleeps in the event
-    // loop's poll; asleep anywhere else (a lock, a thread's join, a read) it
-    // holds its events back as surely as when it runs.
+    // loop's poll; asleep anywhere else (a lock, a thread's join, a read, a
+    // poll of the X socket for a reply) it holds its events back as surely as
+    // when it runs. The loop's poll is told by its descriptors: it always
+    // watches its wake-up eventfd, which no reply wait does.
     bool waitsForEvents() const
     {
         std::ifstream syscall(m_syscallPath);
         long number = -1;
         if (!(syscall >> number))
             return true; // not readable: taken by the state alone
-        // poll, select, epoll_wait, pselect6, ppoll, epoll_pwait (x86-64)
-        static const long kEventWaits[] = {7, 23, 232, 270, 271, 281};
+        constexpr long kPoll = 7, kPpoll = 271;
+        if (number == kPoll || number == kPpoll) {
+            std::string fds, nfds;
+            syscall >> fds >> nfds;
+            return pollWatchesWakeUp(std::strtoull(fds.c_str(), nullptr, 16), std::strtoull(nfds.c_str(), nullptr, 16));
+        }
+        // select, epoll_wait, pselect6, epoll_pwait (x86-64)
+        static const long kEventWaits[] = {23, 232, 270, 281};
         return std::find(std::begin(kEventWaits), std::end(kEventWaits), number) != std::end(kEventWaits);
+    }
+    // Whether the poll's descriptor array at `address` (in the application's
+    // memory) holds an eventfd; a poll of nothing is a sleep. Unreadable, it
+    // is taken for the loop's.
+    bool pollWatchesWakeUp(unsigned long long address, unsigned long long count) const
+    {
+        struct PollFd
+        {
+            int fd;
+            short events, revents;
+        };
+        constexpr unsigned long long kMostFds = 256;
+        if (count == 0)
+            return false;
+        std::vector<PollFd> fds(std::min(count, kMostFds));
+        const std::size_t bytes = fds.size() * sizeof(PollFd);
+        const int memory = open(m_memPath.c_str(), O_RDONLY);
+        if (memory < 0)
+            return true;
+        const ssize_t got = pread(memory, fds.data(), bytes, off_t(address));
+        close(memory);
+        if (got != ssize_t(bytes))
+            return true;
+        char target[64];
+        for (const PollFd &pollFd : fds) {
+            const std::string link = m_fdFolder + std::to_string(pollFd.fd);
+            const ssize_t length = readlink(link.c_str(), target, sizeof(target) - 1);
+            if (length > 0 && std::string(target, std::size_t(length)) == "anon_inode:[eventfd]")
+                return true;
+        }
+        return false;
     }
     void run()
     {
@@ -301,6 +349,8 @@ private:
     };
     std::string m_path;
     std::string m_syscallPath;
+    std::string m_memPath;
+    std::string m_fdFolder;
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::vector<Span> m_spans;

@@ -171,6 +171,8 @@ void MainToolbarBase::finishShellSetUp()
     setAttribute(Qt::WA_MouseTracking);
     m_mouseTracker = new clsMouseTracker();
     connect(m_mouseTracker, &clsMouseTracker::emitCursorUpdate, this, &MainToolbarBase::onGlobalCursor);
+    m_mouseTracker->setPositionWanted(
+        [toolbar = QPointer<MainToolbarBase>(this)] { return toolbar && toolbar->wantsGlobalCursor(); });
     m_mouseTracker->start(QThread::InheritPriority);
     m_pollScreenShotQueue = new clsScreenShotQueue();
     m_quizScreenShotQueue = new clsScreenShotQueue();

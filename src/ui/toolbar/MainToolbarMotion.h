@@ -170,6 +170,9 @@ protected:
     int m_codeTriggeredMoveResetMs = CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE;
     int m_tooltipIdleMs = TOOLTIP_IDLE_MS;
     static int s_justShowHideCount;
+    // Whether a global pointer position could kill the tooltips now: the
+    // pointer moved over the toolbar and has been idle since.
+    bool wantsGlobalCursor() const;
 protected slots:
     void justShowHide(bool bShow) override;
     void onAnimationFrame() override;

@@ -308,9 +308,14 @@ void MainToolbarMotion::handleClickSequenceCompleteQuiet()
         VellDebugOutput::g_s->show();
 }
 
+bool MainToolbarMotion::wantsGlobalCursor() const
+{
+    return m_mouseMoved && motionNowMs() - m_lastMouseEventTime > m_tooltipIdleMs;
+}
+
 void MainToolbarMotion::onGlobalCursor(QPoint pVarCursorPos)
 {
-    if (motionNowMs() - m_lastMouseEventTime <= m_tooltipIdleMs || !m_mouseMoved || geometry().contains(pVarCursorPos))
+    if (!wantsGlobalCursor() || geometry().contains(pVarCursorPos))
         return;
     // The cursor poll must never wait on the GUI thread's own lock holder.
     if (!m_globalCursorMutex.tryLock())

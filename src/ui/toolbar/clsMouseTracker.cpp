@@ -29,7 +29,10 @@ void clsMouseTracker::run()
     while (!isInterruptionRequested()) {
         // The pointer is read where the screens live: this object's own
         // (GUI) thread. A tick posted after the tracker went is dropped.
-        postGatedCall(this, [this] { emit emitCursorUpdate(QCursor::pos()); });
+        postGatedCall(this, [this] {
+            if (!m_positionWanted || m_positionWanted())
+                emit emitCursorUpdate(QCursor::pos());
+        });
         QThread::msleep(static_cast<unsigned long>(m_pollIntervalMs.load()));
     }
     m_runEnd.publishWhenFinished(this);

@@ -74,6 +74,37 @@ TEST(MouseTracker, ThePointerIsReadOnTheGuiThread)
     EXPECT_EQ(offGuiThread.load(), 0) << "of " << reports.load() << " reports";
 }
 
+// The owner that has no use for the position is asked, on the GUI thread, at
+// each tick, and no position is read or reported until it wants one.
+TEST(MouseTracker, ReadsThePointerOnlyWhileItsOwnerWantsIt)
+{
+    auto *tracker = new clsMouseTracker;
+    tracker->setPollInterval(20);
+    bool wanted = false;
+    int asked = 0;
+    int askedOffGuiThread = 0;
+    QThread *const gui = QThread::currentThread();
+    tracker->setPositionWanted([&, gui] {
+        ++asked;
+        if (QThread::currentThread() != gui)
+            ++askedOffGuiThread;
+        return wanted;
+    });
+    int reports = 0;
+    QObject receiver;
+    QObject::connect(tracker, &clsMouseTracker::emitCursorUpdate, &receiver, [&](QPoint) { ++reports; });
+    QPointer<clsMouseTracker> alive(tracker);
+
+    tracker->start();
+    ASSERT_TRUE(waitUntil([&] { return asked >= 3; }));
+    EXPECT_EQ(reports, 0);
+    wanted = true;
+    EXPECT_TRUE(waitUntil([&] { return reports >= 1; }));
+    tracker->stopAndDeleteLater();
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull(); }));
+    EXPECT_EQ(askedOffGuiThread, 0);
+}
+
 TEST(MouseTracker, StopWhileSleepingEndsTheThreadBeforeTheTrackerGoes)
 {
     auto *tracker = new clsMouseTracker; // the real pace: stopped during its first pause

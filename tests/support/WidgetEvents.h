@@ -6,8 +6,12 @@
 #include <QEvent>
 #include <QHoverEvent>
 #include <QObject>
+#include <QMoveEvent>
+#include <QPoint>
 #include <QPointF>
 #include <QWidget>
+
+#include <vector>
 
 // A hover enter, move or leave at a point inside the widget.
 inline void sendHoverEvent(QWidget *widget, QEvent::Type type)
@@ -36,4 +40,18 @@ public:
 
 private:
     QEvent::Type m_type;
+};
+
+// Every place a watched window is moved to, in order.
+class MoveRecorder : public QObject
+{
+public:
+    explicit MoveRecorder(QObject *target) { target->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            places.push_back(static_cast<QMoveEvent *>(event)->pos());
+        return false;
+    }
+    std::vector<QPoint> places;
 };

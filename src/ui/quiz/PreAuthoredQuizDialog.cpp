@@ -581,6 +581,10 @@ void PreAuthoredQuizDialog::resizeEvent(QResizeEvent *event)
     // with the toolbar hidden.
     const bool lateRoundTripStep = event->size() == kRoundTripSize && m_listSize.isValid();
     setFixedSize(lateRoundTripStep ? m_listSize : event->size());
+    // Limits already at that size do not resize: without this the list keeps
+    // the small size and is centred for it.
+    if (lateRoundTripStep)
+        resize(m_listSize);
     QTimer::singleShot(0, this, &PreAuthoredQuizDialog::handleMoveToCenter);
 }
 

@@ -268,10 +268,14 @@ void QuickStartQuizCore::fixSizeAfterResize(const QSize &reported)
 {
     // The window system can report the round trip's passing size after the
     // size was set back; fixing that would leave a window too small to use.
-    if (reported == kRoundTripSize && m_sizeBeforeRoundTrip.isValid())
+    // The limits are already that size then, so setting them again would not
+    // resize: the window would keep the small size and be centred for it.
+    if (reported == kRoundTripSize && m_sizeBeforeRoundTrip.isValid()) {
         m_window->setFixedSize(m_sizeBeforeRoundTrip);
-    else
+        m_window->resize(m_sizeBeforeRoundTrip);
+    } else {
         m_window->setFixedSize(reported);
+    }
 }
 
 void QuickStartQuizCore::moveToCenterOfItsScreen()
@@ -284,7 +288,11 @@ void QuickStartQuizCore::moveToCenterOfItsScreen()
         return;
     // The area without menu bar and dock, where the owner places the window.
     const QRect area = screen->availableGeometry();
-    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), area);
+    // Centred for the size it is held at: a late report of the round trip's
+    // passing size can still stand as its size when this runs.
+    const bool held = window->minimumSize() == window->maximumSize();
+    const QSize size = held ? window->minimumSize() : window->size();
+    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area);
     qCDebug(qxCategory).noquote() << "handleMoveToCenter screen:" << screen->name();
     qCDebug(qxCategory) << "screen->availableGeometry()=" << area << "new rect:" << centred;
     window->setGeometry(centred);

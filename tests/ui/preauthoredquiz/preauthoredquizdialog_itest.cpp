@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
+#include "support/LateSizeReport.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudPreAuthoredQuizzes.h"
 #include "ui/dialogs/dlgErrorRetryNetworkRequest.h"
@@ -227,6 +228,15 @@ TEST_F(PreAuthoredQuizExchange, ALateNoticeOfTheSmallStepLeavesTheListItsSize)
     EXPECT_EQ(dialog->size(), shown);
     EXPECT_EQ(dialog->minimumSize(), shown);
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// The window manager's own late report of it sets the window's size, not its
+// limits: the list is never centred for 2 x 2 and stays where it was.
+TEST_F(PreAuthoredQuizExchange, TheWindowSystemsLateReportOfTheSmallStepLeavesTheListWhereItWas)
+{
+    showList();
+    ASSERT_GT(dialog->width(), 100);
+    expectALateSizeReportLeavesItsPlace(dialog.get(), QSize(2, 2));
 }
 
 TEST_F(PreAuthoredQuizExchange, RemotesOnlyCourseOrEmptyListOpensTheQuickStartQuizDialog)

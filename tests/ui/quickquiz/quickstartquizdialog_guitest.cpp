@@ -11,6 +11,7 @@
 #include "support/QtText.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
+#include "support/LateSizeReport.h"
 #include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/quickquiz/QuickQuizTestSupport.h"
 #include "ui/quizprompts/QuizzingSetupTestSupport.h"
@@ -252,6 +253,19 @@ TEST_F(QuickStartWindow, ALateReportOfTheRoundTripSizeKeepsTheDialogUsable)
     QResizeEvent changed(other, full);
     QCoreApplication::sendEvent(dialog.get(), &changed);
     EXPECT_EQ(dialog->maximumSize(), other);
+}
+
+// A loaded window manager's own late report of that small step sets the
+// window's size, not its limits: the dialog is never centred for 2 x 2 (a
+// place a further move can be lost behind, leaving it half off the screen).
+TEST_F(QuickStartWindow, TheWindowSystemsLateReportOfTheSmallStepKeepsTheDialogCentredAtItsSize)
+{
+    showWithoutCourse();
+    const QSize full = dialog->size();
+    const QRect wanted =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, full, dialog->screen()->availableGeometry());
+    ASSERT_TRUE(waitUntil([&] { return dialog->geometry() == wanted; }));
+    expectALateSizeReportLeavesItsPlace(dialog.get(), QSize(2, 2));
 }
 
 TEST_F(QuickStartWindow, WorkspaceChangeBringsOnlyAVisibleDialogToTheFront)

@@ -423,10 +423,7 @@ void PreAuthoredQuizDialog::handleShowQuizSelectionWindow()
         activateWindow();
 
     // The size round trip makes a resize, which re-centres the dialog.
-    const QSize size = this->size();
-    setFixedSize(kRoundTripSize);
-    setFixedSize(size);
-    m_listSize = size;
+    m_sizeRoundTrip.start(this);
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO
                                   << QStringLiteral(
                                          "handleShowQuizSelectionWindow after show(): QQuickWidget::Status=%1")
@@ -576,15 +573,7 @@ void PreAuthoredQuizDialog::resizeEvent(QResizeEvent *event)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << event->size();
     QDialog::resizeEvent(event);
-    // The window system may report the round trip's small step after the one
-    // that restored the size; taken as it came, it would pin the list at 2 x 2
-    // with the toolbar hidden.
-    const bool lateRoundTripStep = event->size() == kRoundTripSize && m_listSize.isValid();
-    setFixedSize(lateRoundTripStep ? m_listSize : event->size());
-    // Limits already at that size do not resize: without this the list keeps
-    // the small size and is centred for it.
-    if (lateRoundTripStep)
-        resize(m_listSize);
+    m_sizeRoundTrip.fixAfterResize(this, event->size());
     QTimer::singleShot(0, this, &PreAuthoredQuizDialog::handleMoveToCenter);
 }
 

@@ -4,6 +4,8 @@
 // QML selection screen, lists the course's quizzes from the activity service
 // and starts the chosen one in the running meeting.
 
+#include "ui/quiz/FixedSizeRoundTrip.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -157,7 +159,5 @@ private:
     dlgErrorRetryNetworkRequest *m_dlgErrorRetryNetworkRequest = nullptr;
     QString m_courseId;
     int m_quizIndex = -1;
-    // The size the list is shown at, kept through the size round trip.
-    QSize m_listSize;
-    static constexpr QSize kRoundTripSize{2, 2};
+    FixedSizeRoundTrip m_sizeRoundTrip;
 };

@@ -253,29 +253,14 @@ bool QuickStartQuizCore::takeInStartEntries(const QString &quizName, const QStri
     return dlgConfirmQuizStart::isNeededFor(numberOfQuestions, m_toolbar);
 }
 
-namespace {
-const QSize kRoundTripSize(2, 2);
-} // namespace
-
 void QuickStartQuizCore::sizeRoundTrip()
 {
-    m_sizeBeforeRoundTrip = m_window->size();
-    m_window->setFixedSize(kRoundTripSize);
-    m_window->setFixedSize(m_sizeBeforeRoundTrip);
+    m_sizeRoundTrip.start(m_window);
 }
 
 void QuickStartQuizCore::fixSizeAfterResize(const QSize &reported)
 {
-    // The window system can report the round trip's passing size after the
-    // size was set back; fixing that would leave a window too small to use.
-    // The limits are already that size then, so setting them again would not
-    // resize: the window would keep the small size and be centred for it.
-    if (reported == kRoundTripSize && m_sizeBeforeRoundTrip.isValid()) {
-        m_window->setFixedSize(m_sizeBeforeRoundTrip);
-        m_window->resize(m_sizeBeforeRoundTrip);
-    } else {
-        m_window->setFixedSize(reported);
-    }
+    m_sizeRoundTrip.fixAfterResize(m_window, reported);
 }
 
 void QuickStartQuizCore::moveToCenterOfItsScreen()

@@ -3,6 +3,8 @@
 // reads, the counter behind the fallback quiz name, the course quiz-defaults
 // request and its reply, and the taking over of the screen's entries.
 
+#include "ui/quiz/FixedSizeRoundTrip.h"
+
 #include <QSize>
 #include <QString>
 
@@ -92,7 +94,6 @@ private:
 
     const char *m_context;
     QWidget *m_window;
-    // The size the round trip returns to; invalid before the first show.
-    QSize m_sizeBeforeRoundTrip;
+    FixedSizeRoundTrip m_sizeRoundTrip;
     IMainToolbarWindow *m_toolbar;
 };

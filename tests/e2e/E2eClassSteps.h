@@ -203,12 +203,18 @@ protected:
 
     // Keys typed into the page after a click at `at` (by default its heading,
     // which gives the page the keyboard without focusing a field), again
-    // until `done` holds: a page still settling may lose them.
+    // until `done` holds: a page still settling may lose them. On a loaded
+    // machine it lost the first click or keys of about every other sign-in or
+    // course pick, for a few seconds only: the next attempt comes after
+    // PAGE_INPUT_ATTEMPT_MS, well beyond the slowest reaction seen to input
+    // the page took, and the whole wait stays bounded as before.
+    static constexpr int PAGE_INPUT_ATTEMPT_MS = 10000;
+    static constexpr int PAGE_INPUT_WAIT_MS = 120000;
     bool typeIntoPage(const QString &window, const std::function<void()> &keys, const std::string &what,
                       const std::function<bool()> &done, QPoint at = kPageHeading)
     {
-        const int attempts = 4;
-        const int attemptMs = 30000;
+        const int attempts = PAGE_INPUT_WAIT_MS / PAGE_INPUT_ATTEMPT_MS;
+        const int attemptMs = PAGE_INPUT_ATTEMPT_MS;
         for (int i = 0; i < attempts; ++i) {
             if (!display.activate(window) || !clickIn(window, at))
                 return false;

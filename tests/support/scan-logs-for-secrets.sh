@@ -7,20 +7,25 @@ set -u
 EVIDENCE=$1
 shift
 SECRETS=$(mktemp)
-trap 'rm -f "$SECRETS"' EXIT
+LOGS=$(mktemp)
+LEAKS=$(mktemp)
+trap 'rm -f "$SECRETS" "$LOGS" "$LEAKS"' EXIT
 cat "$EVIDENCE"/secrets-*.txt 2>/dev/null | sort -u >"$SECRETS"
 count=$(wc -l <"$SECRETS")
-logs=$(find "$EVIDENCE" -path '*/logs-*' -type f 2>/dev/null; for f in "$@"; do [ -f "$f" ] && echo "$f"; done)
-nlogs=$(printf '%s\n' "$logs" | grep -c . || true)
+{
+    find "$EVIDENCE" -path '*/logs-*' -type f 2>/dev/null
+    for f in "$@"; do [ -f "$f" ] && printf '%s\n' "$f"; done
+} >"$LOGS"
+nlogs=$(grep -c . "$LOGS" || true)
 echo "scanning $nlogs log files for $count credentials issued or received in this run"
 [ "$count" -eq 0 ] && exit 0
-status=0
-for log in $logs; do
-    if grep -a -F -q -f "$SECRETS" "$log"; then
-        echo "LEAK: $log contains a credential:"
-        grep -a -F -o -f "$SECRETS" "$log" | sort -u | cut -c1-6 | sed 's/$/... /'
-        status=1
-    fi
-done
-[ $status -eq 0 ] && echo "no credential found in the logs"
-exit $status
+# One search over all the logs: grep builds its matcher for the thousands of
+# credentials of a run anew on each start, and once per log that took about
+# a minute at the end of the run, with nothing else left to run beside it.
+tr '\n' '\0' <"$LOGS" | xargs -0 -r grep -a -F -l -f "$SECRETS" -- >"$LEAKS"
+[ -s "$LEAKS" ] || { echo "no credential found in the logs"; exit 0; }
+while IFS= read -r log; do
+    echo "LEAK: $log contains a credential:"
+    grep -a -F -o -f "$SECRETS" "$log" | sort -u | cut -c1-6 | sed 's/$/... /'
+done <"$LEAKS"
+exit 1

@@ -118,7 +118,10 @@ void ScreenCaptureIndicator::useSmallSize()
 bool ScreenCaptureIndicator::close()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "close";
-    return QDialog::close();
+    // Hidden, not closed: a close destroys the native window, and the next
+    // capture would wait on the window system to make it again.
+    hide();
+    return true;
 }
 
 void ScreenCaptureIndicator::show()

@@ -57,7 +57,9 @@ void ScreenFlash::setColor(QColor colour)
 bool ScreenFlash::close()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "close";
-    return QDialog::close();
+    // Kept for the next flash, as the capture indicator is.
+    hide();
+    return true;
 }
 
 void ScreenFlash::show()

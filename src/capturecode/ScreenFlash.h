@@ -26,6 +26,7 @@ public:
     void setFadeOutDurationMs(int ms) { m_fadeOutDurationMs = ms; }
 
 public slots:
+    // Hides the flash; it is kept for the next capture.
     virtual bool close();
     void show();
     void fadeOut();

@@ -99,12 +99,16 @@ bool ToolbarCaptureSource::runChooser()
 
 bool ToolbarCaptureSource::multipleOptionsAvailable() const
 {
+    const int screens = int(QGuiApplication::screens().size());
+    // Two screens are a choice already: the window list is a round trip to the window system.
+    if (screens >= 2)
+        return true;
     int windows = 0;
     if (m_windows) {
         m_windows->updateApplicationWindowList();
         windows = int(m_windows->getAppWindowInfoList().size());
     }
-    return windows + int(QGuiApplication::screens().size()) >= 2;
+    return windows + screens >= 2;
 }
 
 bool ToolbarCaptureSource::isSelectedWindowClosed() const

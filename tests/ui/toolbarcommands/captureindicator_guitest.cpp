@@ -6,6 +6,7 @@
 
 #include "capturecode/ScreenCaptureIndicator.h"
 #include "capturecode/ScreenFlash.h"
+#include "platforms/PMNotifier.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "ui/toolbar/ToolbarCaptureSource.h"
@@ -14,9 +15,11 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -124,6 +127,41 @@ TEST_F(CaptureIndicatorTest, SecondDesignFlashesTheScreenThenShowsTheIndicatorRi
         EXPECT_EQ(panel.size(), thumbnail ? QSize(190, 188) : QSize(190, 38));
         EXPECT_EQ(panel.x(), toolbar.geometry().right() - panel.width());
     }
+}
+
+// Each capture reuses the same native windows: made again, the indicator
+// would lose its popup level and every capture would wait on the window
+// system to build it.
+TEST_F(CaptureIndicatorTest, ClosedByItsTimeOrItsButtonTheWindowsStayForTheNextCapture)
+{
+    source.setShowIndicator(true);
+    indicator.setDurationMs(1);
+    indicator.show(picture, false);
+    ASSERT_TRUE(panel.isVisible());
+    const WId panelId = panel.winId();
+    ASSERT_TRUE(waitUntil([&] { return !panel.isVisible(); })) << "closed after its time";
+    EXPECT_NE(panel.windowHandle()->handle(), nullptr);
+
+    indicator.setDurationMs(3600000);
+    indicator.show(picture, false);
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.internalWinId(), panelId);
+    EXPECT_EQ(PMNotifier::getInstance()->showLevel(panelId), 1003);
+    panel.findChild<QPushButton *>("closeButton")->click();
+    EXPECT_FALSE(panel.isVisible()) << "closed by its button";
+    EXPECT_NE(panel.windowHandle()->handle(), nullptr);
+
+    QSignalSpy done(&indicator, &ToolbarCaptureIndicator::flashDone);
+    indicator.show(picture, true);
+    ASSERT_TRUE(flash.isVisible());
+    const WId flashId = flash.winId();
+    ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }));
+    EXPECT_FALSE(flash.isVisible());
+    EXPECT_NE(flash.windowHandle()->handle(), nullptr);
+    indicator.show(picture, true);
+    EXPECT_TRUE(flash.isVisible());
+    EXPECT_EQ(flash.internalWinId(), flashId);
+    EXPECT_EQ(flash.geometry(), screen->geometry());
 }
 
 TEST(CaptureIndicatorMissingTest, WithoutAnIndicatorNothingIsShown)

@@ -34,21 +34,51 @@ void trimAllocator()
 #endif
 }
 
-// A trim handed to the pool and not yet begun.
-std::atomic<bool> g_trimWaiting{false};
+// Where the trims stand: none, one handed to the pool and not yet begun,
+// one running, or one running and another asked for meanwhile.
+enum TrimState { TrimIdle, TrimWaiting, TrimRunning, TrimRunningAndAsked };
+std::atomic<int> g_trimState{TrimIdle};
+std::atomic<void (*)()> g_trimGiveBack{nullptr};
+
+void runTrims()
+{
+    // Trims over the same heap beside each other only contend for its arena
+    // locks, with every other thread's allocations: one at a time, and the
+    // requests made while one runs are the next one.
+    for (;;) {
+        g_trimState = TrimRunning;
+        g_trimGiveBack.load()();
+        int running = TrimRunning;
+        if (g_trimState.compare_exchange_strong(running, TrimIdle))
+            return;
+    }
+}
 
 void trimOnPoolThread(void (*giveBack)())
 {
-    if (g_trimWaiting.exchange(true))
-        return;
-    QThreadPool::globalInstance()->start([giveBack] {
-        // Cleared before the trim: memory freed while it runs gets a trim of its own.
-        g_trimWaiting = false;
-        giveBack();
-    });
+    g_trimGiveBack = giveBack;
+    int state = g_trimState.load();
+    for (;;) {
+        if (state == TrimWaiting || state == TrimRunningAndAsked)
+            return;
+        const int next = state == TrimIdle ? TrimWaiting : TrimRunningAndAsked;
+        if (g_trimState.compare_exchange_weak(state, next))
+            break;
+    }
+    if (state == TrimIdle)
+        QThreadPool::globalInstance()->start(&runTrims);
 }
 
 } // namespace
+
+void platformRunFreeingOnPoolThread(std::function<void()> drop)
+{
+    QThreadPool::globalInstance()->start([drop = std::move(drop)]() mutable {
+        drop();
+        drop = nullptr;
+        trimOnPoolThread(g_trimGiveBack.load() ? g_trimGiveBack.load() : &trimAllocator);
+    });
+}
 
 void platformReturnFreedMemoryLater(QObject *context, int turns, void (*giveBack)())
 {

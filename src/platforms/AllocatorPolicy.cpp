@@ -1,6 +1,7 @@
 #include "platforms/AllocatorPolicy.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
@@ -73,7 +74,13 @@ void trimOnPoolThread(void (*giveBack)())
 
 void platformRunFreeingOnPoolThread(std::function<void()> drop)
 {
-    QThreadPool::globalInstance()->start([drop = std::move(drop)]() mutable {
+    // Without the application (its end, a test of its own) the pool may be gone.
+    QThreadPool *pool = QCoreApplication::instance() ? QThreadPool::globalInstance() : nullptr;
+    if (!pool) {
+        drop();
+        return;
+    }
+    pool->start([drop = std::move(drop)]() mutable {
         drop();
         drop = nullptr;
         trimOnPoolThread(g_trimGiveBack.load() ? g_trimGiveBack.load() : &trimAllocator);

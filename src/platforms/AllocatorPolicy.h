@@ -40,8 +40,9 @@ void platformReturnFreedMemoryLater(QObject *context, int turns = 2, void (*give
 // the trims asked for by platformReturnFreedMemoryLater): a big class's
 // roster and answer maps took 15 to 30 ms of the GUI thread to free. Plain
 // data only, that nothing on the GUI thread reads any more (implicitly
-// shared containers may share it still: only a reference goes there); never
-// a QObject.
+// shared containers may share it still: only a reference goes there); a
+// QObject only as a value held in a list, without parent, children,
+// connections or events.
 void platformRunFreeingOnPoolThread(std::function<void()> drop);
 
 // The values, moved out of their owner (left empty), freed on a pool thread.

@@ -80,11 +80,7 @@ void platformRunFreeingOnPoolThread(std::function<void()> drop)
         drop();
         return;
     }
-    pool->start([drop = std::move(drop)]() mutable {
-        drop();
-        drop = nullptr;
-        trimOnPoolThread(g_trimGiveBack.load() ? g_trimGiveBack.load() : &trimAllocator);
-    });
+    pool->start([drop = std::move(drop)]() mutable { drop(); });
 }
 
 void platformReturnFreedMemoryLater(QObject *context, int turns, void (*giveBack)())

@@ -36,9 +36,12 @@ void platformFixAllocatorThresholds();
 // Called on the GUI thread; nothing once `context` is gone.
 void platformReturnFreedMemoryLater(QObject *context, int turns = 2, void (*giveBack)() = nullptr);
 
-// Destroys what `drop` holds on a pool thread, then trims there (joining
-// the trims asked for by platformReturnFreedMemoryLater): a big class's
-// roster and answer maps took 15 to 30 ms of the GUI thread to free. Plain
+// Destroys what `drop` holds on a pool thread: a big class's roster and
+// answer maps took 15 to 30 ms of the GUI thread to free. No trim follows:
+// a trim holds the arenas' locks, which the GUI thread's own allocations
+// wait for, and at a class's end it would fall among the main window's
+// return; the trims asked for later (the toolbar's clean-up, the session's
+// end) give the memory back. Plain
 // data only, that nothing on the GUI thread reads any more (implicitly
 // shared containers may share it still: only a reference goes there); a
 // QObject only as a value held in a list, without parent, children,

@@ -189,25 +189,16 @@ TEST_F(ReturnFreedMemory, RequestsWhileATrimRunsAreTheNextTrimNotOneBesideIt)
     EXPECT_EQ(g_trims, 2) << "the running trim and one after it for the three requests made meanwhile";
 }
 
-TEST_F(ReturnFreedMemory, FreesMovedValuesOnAPoolThreadThenTrims)
+TEST_F(ReturnFreedMemory, FreesMovedValuesOnAPoolThread)
 {
-    // The trim the frees ask for is the allocator's own until a request names another.
-    platformReturnFreedMemoryLater(&context, 1, &recordTrim);
-    ASSERT_TRUE(runEventLoopUntil([] { return g_trims == 1; })) << "no trim";
-    QThreadPool::globalInstance()->waitForDone();
-    g_deleted = false;
-    g_deletedBeforeTrim = true;
-
     QList<QString> names{QStringLiteral("Ann"), QStringLiteral("Bo")};
     const QList<QString> viewCopy = names;
     FreedValue value;
     platformFreeOnPoolThread(std::move(names), std::move(value));
     EXPECT_TRUE(names.isEmpty()) << "the owner kept the values";
     EXPECT_EQ(viewCopy.size(), 2) << "a copy held elsewhere lost its values";
-    ASSERT_TRUE(waitUntil([] { return g_trims == 2; })) << "no trim after the free";
-    EXPECT_TRUE(g_deleted) << "the value was never freed";
+    ASSERT_TRUE(waitUntil([] { return g_deleted.load(); })) << "the value was never freed";
     EXPECT_FALSE(g_freedOnGuiThread) << "freed on the GUI thread";
-    EXPECT_TRUE(g_deletedBeforeTrim) << "trimmed before the values were freed";
 }
 
 TEST_F(ReturnFreedMemory, NothingOnceTheContextIsGone)

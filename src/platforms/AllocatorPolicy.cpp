@@ -55,8 +55,15 @@ void runTrims()
     }
 }
 
+// Frees handed to the pool and not yet done; whether a trim was asked for
+// meanwhile, which they follow with one of their own.
+std::atomic<int> g_freesInFlight{0};
+std::atomic<bool> g_trimAskedDuringFrees{false};
+
 void trimOnPoolThread(void (*giveBack)())
 {
+    if (g_freesInFlight > 0)
+        g_trimAskedDuringFrees = true;
     g_trimGiveBack = giveBack;
     int state = g_trimState.load();
     for (;;) {
@@ -80,7 +87,13 @@ void platformRunFreeingOnPoolThread(std::function<void()> drop)
         drop();
         return;
     }
-    pool->start([drop = std::move(drop)]() mutable { drop(); });
+    ++g_freesInFlight;
+    pool->start([drop = std::move(drop)]() mutable {
+        drop();
+        drop = nullptr;
+        if (--g_freesInFlight == 0 && g_trimAskedDuringFrees.exchange(false))
+            trimOnPoolThread(g_trimGiveBack.load());
+    });
 }
 
 void platformReturnFreedMemoryLater(QObject *context, int turns, void (*giveBack)())

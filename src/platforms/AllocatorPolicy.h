@@ -37,11 +37,11 @@ void platformFixAllocatorThresholds();
 void platformReturnFreedMemoryLater(QObject *context, int turns = 2, void (*giveBack)() = nullptr);
 
 // Destroys what `drop` holds on a pool thread: a big class's roster and
-// answer maps took 15 to 30 ms of the GUI thread to free. No trim follows:
-// a trim holds the arenas' locks, which the GUI thread's own allocations
-// wait for, and at a class's end it would fall among the main window's
-// return; the trims asked for later (the toolbar's clean-up, the session's
-// end) give the memory back. Plain
+// answer maps took 15 to 30 ms of the GUI thread to free. A trim asked for
+// (platformReturnFreedMemoryLater) while frees run is followed by another
+// once they are done, so that what they freed goes back too; they ask for
+// none of their own, since a trim holds the arenas' locks, which the GUI
+// thread's allocations wait for. Plain
 // data only, that nothing on the GUI thread reads any more (implicitly
 // shared containers may share it still: only a reference goes there); a
 // QObject only as a value held in a list, without parent, children,

@@ -34,6 +34,7 @@ std::atomic<int> g_trims{0};
 std::atomic<bool> g_ranOnGuiThread{false};
 std::atomic<bool> g_deletedBeforeTrim{true};
 std::atomic<bool> g_deleted{false};
+std::atomic<bool> g_lastTrimAfterTheDeletion{false};
 std::atomic<int> g_trimsInside{0};
 std::atomic<int> g_mostTrimsAtOnce{0};
 QThread *g_guiThread = nullptr;
@@ -43,6 +44,9 @@ std::mutex g_holdMutex;
 std::condition_variable g_holdChanged;
 bool g_holding = false;
 bool g_held = false;
+// A held free waits until released.
+bool g_holdingFree = false;
+bool g_freeHeld = false;
 
 void recordTrim()
 {
@@ -50,6 +54,7 @@ void recordTrim()
         g_ranOnGuiThread = true;
     if (!g_deleted)
         g_deletedBeforeTrim = false;
+    g_lastTrimAfterTheDeletion = g_deleted.load();
     const int inside = ++g_trimsInside;
     for (int most = g_mostTrimsAtOnce; inside > most && !g_mostTrimsAtOnce.compare_exchange_weak(most, inside);) {
     }
@@ -77,16 +82,25 @@ struct FreedValue
     FreedValue() = default;
     FreedValue(FreedValue &&other) noexcept
         : live(std::exchange(other.live, false))
+        , held(other.held)
     {
     }
     ~FreedValue()
     {
         if (!live)
             return;
+        if (held) {
+            std::unique_lock<std::mutex> lock(g_holdMutex);
+            g_freeHeld = true;
+            g_holdChanged.notify_all();
+            g_holdChanged.wait_for(lock, std::chrono::seconds(10), [] { return !g_holdingFree; });
+        }
         g_freedOnGuiThread = QThread::currentThread() == g_guiThread;
         g_deleted = true;
     }
     bool live = true;
+    // Its free waits, while the test holds, until released.
+    bool held = false;
 };
 
 // Runs a real event loop, which, unlike a wait's passes, also carries out
@@ -119,6 +133,9 @@ protected:
         g_guiThread = QThread::currentThread();
         g_holding = false;
         g_held = false;
+        g_holdingFree = false;
+        g_freeHeld = false;
+        g_lastTrimAfterTheDeletion = false;
         g_trimsInside = 0;
         g_mostTrimsAtOnce = 0;
     }
@@ -199,6 +216,33 @@ TEST_F(ReturnFreedMemory, FreesMovedValuesOnAPoolThread)
     EXPECT_EQ(viewCopy.size(), 2) << "a copy held elsewhere lost its values";
     ASSERT_TRUE(waitUntil([] { return g_deleted.load(); })) << "the value was never freed";
     EXPECT_FALSE(g_freedOnGuiThread) << "freed on the GUI thread";
+}
+
+TEST_F(ReturnFreedMemory, ATrimAskedForWhileFreesRunIsFollowedByOneAfterThem)
+{
+    {
+        const std::lock_guard<std::mutex> lock(g_holdMutex);
+        g_holdingFree = true;
+    }
+    FreedValue value;
+    value.held = true;
+    platformFreeOnPoolThread(std::move(value));
+    ASSERT_TRUE(waitUntil([] {
+        const std::lock_guard<std::mutex> lock(g_holdMutex);
+        return g_freeHeld;
+    })) << "the free never began";
+
+    // The trim asked for now runs beside the held free.
+    platformReturnFreedMemoryLater(&context, 1, &recordTrim);
+    ASSERT_TRUE(runEventLoopUntil([] { return g_trims >= 1; })) << "no trim";
+    EXPECT_FALSE(g_lastTrimAfterTheDeletion) << "the free was not held";
+    {
+        const std::lock_guard<std::mutex> lock(g_holdMutex);
+        g_holdingFree = false;
+    }
+    g_holdChanged.notify_all();
+    EXPECT_TRUE(waitUntil([] { return g_trims == 2; })) << "no trim after the frees";
+    EXPECT_TRUE(g_lastTrimAfterTheDeletion) << "the last trim ran before the free ended";
 }
 
 TEST_F(ReturnFreedMemory, NothingOnceTheContextIsGone)

@@ -5,9 +5,14 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QSettings>
+#include <QThreadPool>
 
 namespace {
 
@@ -31,6 +36,44 @@ void makeOwnerOnly(const QString &path)
     }
     if ((file.permissions() & SettingsKeyFile::OthersAndGroup) && !file.setPermissions(SettingsKeyFile::OwnerOnly))
         qWarning() << "Cannot make the settings file private" << path << file.errorString();
+}
+
+// The one thread that writes stores out: two writes of a file never run at
+// once (other processes are kept off by the store's own lock file).
+QThreadPool &storeWriter()
+{
+    static QThreadPool writer;
+    static const bool oneThread = (writer.setMaxThreadCount(1), true);
+    Q_UNUSED(oneThread)
+    return writer;
+}
+
+QMutex g_writeOutMutex;
+// Files whose write-out is handed to the writer and not yet begun.
+QSet<QString> g_writeOutsWaiting;
+
+// Writes the store's changes out on the writer: the write, its lock file and
+// its flush to the disk took the GUI thread 8 to 12 ms as a class ended.
+// Stores of one file in this process share what was set and not yet
+// written, so the writer's own store writes it, whole (through a file that
+// replaces the old one), and reads on the GUI thread see it at once.
+void writeOutLater(const QString &path)
+{
+    {
+        const QMutexLocker lock(&g_writeOutMutex);
+        if (g_writeOutsWaiting.contains(path))
+            return;
+        g_writeOutsWaiting.insert(path);
+    }
+    storeWriter().start([path] {
+        {
+            // Cleared first: a change made while this one writes gets a write of its own.
+            const QMutexLocker lock(&g_writeOutMutex);
+            g_writeOutsWaiting.remove(path);
+        }
+        QSettings store(path, QSettings::NativeFormat);
+        store.sync();
+    });
 }
 
 } // namespace
@@ -83,8 +126,24 @@ clsSettings::clsSettings(QString name, QWidget *parent)
     if (ENCRYPT_DECRYPT_KEY.isNull())
         loadEncryptDecryptKey();
     m_crypt.setKey(cipherKey(ENCRYPT_DECRYPT_KEY));
+    // The store would write itself out on the GUI thread at the next pass
+    // of the event loop: the writer does it instead.
+    m_settings->installEventFilter(this);
 
     qDebug() << "m_settings->fileName()=" << m_settings->fileName();
+}
+
+bool clsSettings::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_settings && event->type() == QEvent::UpdateRequest)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void clsSettings::store(const QString &key, const QVariant &value)
+{
+    m_settings->setValue(key, value);
+    writeOutLater(m_settings->fileName());
 }
 
 void clsSettings::loadEncryptDecryptKey()
@@ -119,9 +178,9 @@ QString clsSettings::userKey(const QString &keyTemplate, const QString &userId)
 void clsSettings::setValue(QString key, QString value, bool encrypt)
 {
     if (encrypt && !value.isEmpty())
-        m_settings->setValue(key, m_crypt.encryptToString(value));
+        store(key, m_crypt.encryptToString(value));
     else
-        m_settings->setValue(key, value);
+        store(key, value);
 }
 
 QString clsSettings::getValue(QString key, bool decrypt)
@@ -138,7 +197,7 @@ void clsSettings::setDirectValue(QString key, QVariant value)
     // write would still rewrite and flush the whole file on the GUI thread.
     if (m_settings->contains(key) && m_settings->value(key) == value)
         return;
-    m_settings->setValue(key, value);
+    store(key, value);
 }
 
 QVariant clsSettings::getDirectValue(QString key, QVariant defaultValue)

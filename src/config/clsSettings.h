@@ -61,7 +61,12 @@ public:
     static QString DESKTOPTIMER_REMAININGTIME_WHEN_PAUSED;
     static QString DESKTOPTIMER_CIRCULAR_LOADER_PROGRESS_WHEN_PAUSED;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Sets the value; a writer thread writes the file out.
+    void store(const QString &key, const QVariant &value);
     static void loadEncryptDecryptKey();
     static unsigned long long cipherKey(const QString &keyText);
 

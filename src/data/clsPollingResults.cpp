@@ -4,6 +4,7 @@
 #include "data/clsQuestionResults.h"
 #include "data/clsVellBarData.h"
 #include "data/clsVellTargetGradingArea.h"
+#include "platforms/AllocatorPolicy.h"
 #include "util/qxlog.h"
 
 clsPollingResults::clsPollingResults(bool isQuiz, QObject *parent)
@@ -21,6 +22,12 @@ clsPollingResults::~clsPollingResults()
     // still exist.
     m_grade.startWaitingSyncsNow();
     freeTargetAreas();
+    // A big class's answer maps took the GUI thread 15 to 30 ms to free: they
+    // go on a pool thread. The uploads started above carry bodies of their
+    // own, and the grade's teardown starts none that would read them.
+    platformFreeOnPoolThread(std::move(m_answerBody), std::move(m_answers), std::move(m_answersSecond),
+                             std::move(m_confidenceRatingSummaryBody), std::move(m_confidenceRatings),
+                             std::move(m_bucketArrivalTimes), std::move(m_secondBucketArrivalTimes));
 }
 
 void clsPollingResults::setArrivalClock(std::function<qint64()> clock)

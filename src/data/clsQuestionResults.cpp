@@ -3,6 +3,7 @@
 #include "data/clsPollingResults.h"
 #include "data/clsVellBarData.h"
 #include "data/clsVellTargetGradingArea.h"
+#include "platforms/AllocatorPolicy.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -59,6 +60,11 @@ clsQuestionResults::~clsQuestionResults()
         m_pollingResults->deleteLater();
         m_pollingResults = nullptr;
     }
+    // A big class's result ids and word counts took the GUI thread 20 to 30
+    // ms to free as the ended class's questions went: a pool thread frees them.
+    platformFreeOnPoolThread(std::move(m_resultIdMap), std::move(m_answerMap), std::move(m_savedResultIds),
+                             std::move(m_wordDuruvInput.m_wordCounts), std::move(m_wordDuruvInput.m_displayForms),
+                             std::move(m_wordDuruvSvg));
 }
 
 // ---- Image -------------------------------------------------------------

@@ -10,6 +10,11 @@
 // platformFixAllocatorThresholds: main thread, first thing, before any other
 // thread starts.
 
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <type_traits>
+
 class QObject;
 
 // The size from which a block is mapped of its own.
@@ -26,6 +31,28 @@ void platformFixAllocatorThresholds();
 // past the class's end. The trim itself runs on a pool thread: over a big
 // lecture's heap it took 20 to 30 ms, which the GUI thread spent as the
 // course list came back. Requests made while a trim waits to start are
-// that one. `giveBack` is what trims (the allocator's own by default).
+// that one; one made while a trim runs is the next, begun once it ends,
+// never beside it. `giveBack` is what trims (the allocator's own by default).
 // Called on the GUI thread; nothing once `context` is gone.
 void platformReturnFreedMemoryLater(QObject *context, int turns = 2, void (*giveBack)() = nullptr);
+
+// Destroys what `drop` holds on a pool thread: a big class's roster and
+// answer maps took 15 to 30 ms of the GUI thread to free. A trim asked for
+// (platformReturnFreedMemoryLater) while frees run is followed by another
+// once they are done, so that what they freed goes back too; they ask for
+// none of their own, since a trim holds the arenas' locks, which the GUI
+// thread's allocations wait for. Plain
+// data only, that nothing on the GUI thread reads any more (implicitly
+// shared containers may share it still: only a reference goes there); a
+// QObject only as a value held in a list, without parent, children,
+// connections or events.
+void platformRunFreeingOnPoolThread(std::function<void()> drop);
+
+// The values, moved out of their owner (left empty), freed on a pool thread.
+template <typename... Values>
+void platformFreeOnPoolThread(Values &&...values)
+{
+    static_assert((std::is_rvalue_reference_v<Values &&> && ...), "moved out of their owner");
+    auto held = std::make_shared<std::tuple<std::decay_t<Values>...>>(std::move(values)...);
+    platformRunFreeingOnPoolThread([held]() mutable { held.reset(); });
+}

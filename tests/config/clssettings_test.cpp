@@ -5,19 +5,26 @@
 #include "config/clsSettings.h"
 
 #include "support/LogCapture.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QMetaObject>
 #include <QPoint>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -189,6 +196,49 @@ TEST_F(ClsSettingsTest, ADirectValueWrittenAgainUnchangedLeavesTheFileAlone)
     }
     EXPECT_NE(storeFileInode(), written) << "a new place did not reach the settings file";
     EXPECT_EQ(clsSettings().getDirectValue(key("place")).toPoint(), QPoint(121, -40));
+}
+
+TEST_F(ClsSettingsTest, AValueIsReadAtOnceAndWrittenOutWhileTheGuiThreadGoesOn)
+{
+    // Another holder of the store's lock keeps its write waiting; it lets go
+    // once the GUI thread has run its next event, or when the wait runs out.
+    clsSettings settings;
+    const QString path = userStoreFileName();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool guiWentOn = false;
+    bool heldUntilTheWaitRanOut = false;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.lock()) << "the store's lock was not taken";
+    std::thread holder([&] {
+        std::unique_lock<std::mutex> guard(mutex);
+        heldUntilTheWaitRanOut =
+            !changed.wait_for(guard, std::chrono::milliseconds(kWaitMs), [&] { return guiWentOn; });
+        lock.unlock();
+    });
+
+    settings.setDirectValue(key("place"), QPoint(7, 9));
+    EXPECT_EQ(settings.getDirectValue(key("place")).toPoint(), QPoint(7, 9)) << "not read back at once";
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            ran = true;
+            const std::lock_guard<std::mutex> guard(mutex);
+            guiWentOn = true;
+            changed.notify_all();
+        },
+        Qt::QueuedConnection);
+    EXPECT_TRUE(waitUntil([&] { return ran; }, 2 * kWaitMs));
+    holder.join();
+    EXPECT_FALSE(heldUntilTheWaitRanOut) << "the GUI thread waited for the settings file's lock";
+
+    const auto written = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("place=@Point(7 9)");
+    };
+    EXPECT_TRUE(waitUntil(written)) << "the value never reached the settings file";
+    EXPECT_EQ(clsSettings().getDirectValue(key("place")).toPoint(), QPoint(7, 9));
 }
 
 TEST_F(ClsSettingsTest, KeyTextDerivesA32BitKeyOrZero)

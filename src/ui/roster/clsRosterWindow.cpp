@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "implementations/clickerID/quorixRemoteIDValidator.h"
+#include "platforms/AllocatorPolicy.h"
 #include "ui/roster/clsAttendanceEmptyView.h"
 #include "ui/roster/clsRosterSortProxyModel.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
@@ -739,19 +740,16 @@ void clsRosterWindow::resetAttendeeData()
     m_bRosterLoaded = false;
     m_checkedInCount = 0;
     m_notCheckedInCount = 0;
-    m_infoPresence.clear();
-    m_countedPresence.clear();
-    m_students.clear();
-    m_studentIndex.clear();
-    m_unlistedStudents.clear();
-    m_unlistedStudentIndex.clear();
-    m_nonRegisteredClickers.clear();
-    m_nonRegisteredClickerIndex.clear();
-    m_unlistedClickers.clear();
-    m_unlistedClickerIndex.clear();
-    m_pendingCheckIns.clear();
+    // A big class's lists took the GUI thread 10 to 20 ms to free as it
+    // ended: they go on a pool thread (the entries are parentless values
+    // without connections, which the list worker makes and drops off the
+    // GUI thread as well). Views hold copies of their own.
+    platformFreeOnPoolThread(
+        std::move(m_infoPresence), std::move(m_countedPresence), std::move(m_students), std::move(m_studentIndex),
+        std::move(m_unlistedStudents), std::move(m_unlistedStudentIndex), std::move(m_nonRegisteredClickers),
+        std::move(m_nonRegisteredClickerIndex), std::move(m_unlistedClickers), std::move(m_unlistedClickerIndex),
+        std::move(m_pendingCheckIns), std::move(m_changedEntries));
     m_appliedCheckIns = 0;
-    m_changedEntries.clear();
     m_listsRefilled = true;
 }
 

@@ -1,6 +1,7 @@
 #include "config/clsSettings.h"
 
 #include "config/SettingsKeyFile.h"
+#include "util/PoolTask.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -39,18 +40,28 @@ void makeOwnerOnly(const QString &path)
 }
 
 // The one thread that writes stores out: two writes of a file never run at
-// once (other processes are kept off by the store's own lock file).
-QThreadPool &storeWriter()
+// once (other processes are kept off by the store's own lock file). At the
+// process's end it finishes what it was given before its state goes.
+struct StoreWriter
 {
-    static QThreadPool writer;
-    static const bool oneThread = (writer.setMaxThreadCount(1), true);
-    Q_UNUSED(oneThread)
+    QThreadPool pool;
+    QMutex mutex;
+    // Files whose write-out is handed to the writer and not yet begun.
+    QSet<QString> waiting;
+
+    StoreWriter() { pool.setMaxThreadCount(1); }
+    ~StoreWriter()
+    {
+        pool.waitForDone();
+        TsanAnnotations::acquire(this);
+    }
+};
+
+StoreWriter &storeWriter()
+{
+    static StoreWriter writer;
     return writer;
 }
-
-QMutex g_writeOutMutex;
-// Files whose write-out is handed to the writer and not yet begun.
-QSet<QString> g_writeOutsWaiting;
 
 // Writes the store's changes out on the writer: the write, its lock file and
 // its flush to the disk took the GUI thread 8 to 12 ms as a class ended.
@@ -59,20 +70,22 @@ QSet<QString> g_writeOutsWaiting;
 // replaces the old one), and reads on the GUI thread see it at once.
 void writeOutLater(const QString &path)
 {
+    StoreWriter &writer = storeWriter();
     {
-        const QMutexLocker lock(&g_writeOutMutex);
-        if (g_writeOutsWaiting.contains(path))
+        const QMutexLocker lock(&writer.mutex);
+        if (writer.waiting.contains(path))
             return;
-        g_writeOutsWaiting.insert(path);
+        writer.waiting.insert(path);
     }
-    storeWriter().start([path] {
+    startOnPool(writer.pool, [&writer, path] {
         {
             // Cleared first: a change made while this one writes gets a write of its own.
-            const QMutexLocker lock(&g_writeOutMutex);
-            g_writeOutsWaiting.remove(path);
+            const QMutexLocker lock(&writer.mutex);
+            writer.waiting.remove(path);
         }
         QSettings store(path, QSettings::NativeFormat);
         store.sync();
+        TsanAnnotations::release(&writer);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platforms/AllocatorPolicy.h"
 
+#include "util/PoolTask.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -88,7 +90,7 @@ void platformRunFreeingOnPoolThread(std::function<void()> drop)
         return;
     }
     ++g_freesInFlight;
-    pool->start([drop = std::move(drop)]() mutable {
+    startOnPool(*pool, [drop = std::move(drop)]() mutable {
         drop();
         drop = nullptr;
         if (--g_freesInFlight == 0 && g_trimAskedDuringFrees.exchange(false))

@@ -41,11 +41,10 @@ void platformReturnFreedMemoryLater(QObject *context, int turns = 2, void (*give
 // (platformReturnFreedMemoryLater) while frees run is followed by another
 // once they are done, so that what they freed goes back too; they ask for
 // none of their own, since a trim holds the arenas' locks, which the GUI
-// thread's allocations wait for. Plain
-// data only, that nothing on the GUI thread reads any more (implicitly
-// shared containers may share it still: only a reference goes there); a
-// QObject only as a value held in a list, without parent, children,
-// connections or events.
+// thread's allocations wait for. Plain data only, that nothing on the GUI
+// thread reads any more (implicitly shared containers may share it still:
+// only a reference goes there); a QObject only as a value held in a list,
+// without parent, children, connections or events.
 void platformRunFreeingOnPoolThread(std::function<void()> drop);
 
 // The values, moved out of their owner (left empty), freed on a pool thread.

@@ -4,6 +4,8 @@
 // which it hands out from malloc, owned until freed.
 
 #include <QByteArray>
+#include <QImage>
+#include <QRect>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -38,6 +40,13 @@ public:
     // server draws a window's transparent pixels black. False for a display
     // that cannot be reached.
     static bool compositorRunning(const QByteArray &displayName);
+    // The pixels of `area` of the root window (the whole display, in its own
+    // coordinates), read over a connection of its own, so any thread can
+    // grab; every pixel opaque. Null when the display cannot be reached, the
+    // area does not lie inside the root window, or the server keeps its
+    // pixels in any layout but 32-bit little-endian 8-8-8 true colour (the
+    // caller then grabs through the window system's own connection).
+    static QImage grabArea(const QByteArray &displayName, const QRect &area);
 
     X11Connection() = delete;
 };

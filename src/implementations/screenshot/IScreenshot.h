@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QPixmap;
 class QScreen;
 class QWidget;
@@ -21,6 +23,14 @@ public:
 
     using QObject::QObject;
     ~IScreenshot() override;
+
+    using Grabbed = std::function<void(bool ok, const QPixmap &picture)>;
+    // GUI thread: the answer and picture of takeScreenShotOfScreen(screen),
+    // or for a null screen of takeScreenshot(window), handed to `done` on
+    // the GUI thread. Here at once; a service that grabs off the GUI thread
+    // answers later through context's event queue, and never once context
+    // is gone.
+    virtual void grabInBackground(QScreen *screen, QWidget *window, QObject *context, Grabbed done);
 
 public slots:
     // A grab of the whole screen the window lies on; true in every case, a

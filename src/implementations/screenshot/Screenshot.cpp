@@ -1,12 +1,18 @@
 #include "implementations/screenshot/Screenshot.h"
 
+#include "platforms/X11Connection.h"
+#include "util/PoolTask.h"
+#include "util/postGatedCall.h"
 #include "util/qxlog.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
 
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -23,11 +29,45 @@ QScreen *screenshotScreenOfWindow(QWidget *window)
     return screen;
 }
 
+// A background grab's way back: the grabbing thread posts its image to the
+// caller's context only while the context lives; what the image is handed
+// to stays on the GUI thread.
+struct ScreenshotDelivery
+{
+    std::mutex lock;
+    QObject *context = nullptr;               // under lock; cleared as the context goes
+    QMetaObject::Connection watch;            // GUI thread
+    std::function<void(const QImage &)> then; // GUI thread
+
+    // The grabbing thread.
+    void post(const std::shared_ptr<ScreenshotDelivery> &self, const QImage &image)
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        if (!context)
+            return;
+        postGatedCall(context, [self, image] {
+            QObject::disconnect(self->watch);
+            self->watch = QMetaObject::Connection();
+            const auto then = std::move(self->then);
+            self->then = nullptr;
+            if (then)
+                then(image);
+        });
+    }
+};
+
 } // namespace
 
-Screenshot::Screenshot(QObject *parent)
+Screenshot::Screenshot(QObject *parent, QByteArray grabDisplay)
     : IScreenshot(parent)
+    , m_grabDisplay(std::move(grabDisplay))
 {
+    m_grabs.setMaxThreadCount(1);
+}
+
+QByteArray Screenshot::windowSystemDisplay()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") ? qgetenv("DISPLAY") : QByteArray();
 }
 
 Screenshot::~Screenshot() = default;
@@ -56,6 +96,45 @@ bool Screenshot::takeScreenShotOfScreen(QScreen *screen, QPixmap &screenshotPict
     screenshotPicture = grabScreen(screen);
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "takeScreenShotOfScreen() " << screenshotPicture;
     return true;
+}
+
+void Screenshot::grabInBackground(QScreen *screen, QWidget *window, QObject *context, Grabbed done)
+{
+    QScreen *target = screen ? screen : screenshotScreenOfWindow(window);
+    const QByteArray display = m_grabDisplay;
+    if (!target || !context || display.isEmpty() || target->devicePixelRatio() != 1.0) {
+        IScreenshot::grabInBackground(screen, window, context, std::move(done));
+        return;
+    }
+    const QRect area = target->geometry();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "screenRect=" << area;
+    auto delivery = std::make_shared<ScreenshotDelivery>();
+    delivery->context = context;
+    const std::weak_ptr<ScreenshotDelivery> watched = delivery;
+    delivery->watch = QObject::connect(context, &QObject::destroyed, [watched] {
+        const auto gone = watched.lock();
+        if (!gone)
+            return;
+        const std::lock_guard<std::mutex> held(gone->lock);
+        gone->context = nullptr;
+        // What the GUI thread holds goes here, not with the grabbing thread.
+        gone->then = nullptr;
+        gone->watch = QMetaObject::Connection();
+    });
+    const QPointer<QScreen> grabbed(target);
+    const bool ofChosenScreen = screen != nullptr;
+    delivery->then = [grabbed, ofChosenScreen, done = std::move(done)](const QImage &image) {
+        QPixmap picture;
+        if (!image.isNull())
+            picture = QPixmap::fromImage(image);
+        else if (grabbed)
+            picture = grabScreen(grabbed); // a layout of the display's own: Qt converts it
+        qCDebug(qxCategory).noquote() << "grabInBackground() " << picture;
+        // A chosen screen unplugged meanwhile fails as a missing one does.
+        done(!ofChosenScreen || grabbed, picture);
+    };
+    startOnPool(m_grabs,
+                [delivery, display, area] { delivery->post(delivery, X11Connection::grabArea(display, area)); });
 }
 
 void Screenshot::takeScreenshotOnStartFromStoredData(QWidget *window)

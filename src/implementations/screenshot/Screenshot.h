@@ -3,12 +3,15 @@
 #include "implementations/DemographicsQuestion.h"
 #include "implementations/screenshot/IScreenshot.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <QThreadPool>
 #include <QtGlobal>
 
-// Grabs screens with QScreen::grabWindow. Where the platform cannot grab
+// Grabs screens with QScreen::grabWindow, or on an X display off the GUI
+// thread (grabInBackground). Where the platform cannot grab
 // (no window system, or nothing on the offscreen screen), the picture
 // stays null and callers see the failure through isNull().
 class Screenshot : public IScreenshot
@@ -16,12 +19,20 @@ class Screenshot : public IScreenshot
     Q_OBJECT
 
 public:
-    explicit Screenshot(QObject *parent = nullptr);
+    // grabDisplay: the X display the background grabs read, empty for none
+    // (they then grab through Qt at once); by default the window system's
+    // own when it is X.
+    explicit Screenshot(QObject *parent = nullptr, QByteArray grabDisplay = windowSystemDisplay());
+    static QByteArray windowSystemDisplay();
     ~Screenshot() override;
 
     bool takeScreenshot(QWidget *window, QPixmap &screenshotPicture) override;
     void takeScreenshotOnStartFromStoredData(QWidget *window) override;
     bool takeScreenShotOfScreen(QScreen *screen, QPixmap &screenshotPicture) override;
+    // On an X display the screen's pixels are read on a thread of its own,
+    // over a connection of its own: the whole screen's image takes the
+    // server tens of milliseconds, which the GUI thread would wait out.
+    void grabInBackground(QScreen *screen, QWidget *window, QObject *context, Grabbed done) override;
 
     // Writes the picture as a JPEG file below folder/Images; the body of the
     // saving thread.
@@ -43,6 +54,10 @@ private:
                                     const DemographicsQuestion &question);
 
     QPixmap m_storedPicture;
+    // One grab at a time; a grab still running when the service goes is
+    // waited for.
+    QThreadPool m_grabs;
+    const QByteArray m_grabDisplay;
     quint32 m_storedNumber = 0;
     QString m_storedFolder;
     QString m_storedPrefix;

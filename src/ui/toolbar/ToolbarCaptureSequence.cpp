@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMutexLocker>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,49 +62,63 @@ void ToolbarCaptureSequence::preCapture(bool isQuizzing)
     QTimer::singleShot(delayMs, this, [this] { capture(false); });
 }
 
-bool ToolbarCaptureSequence::grab(QPixmap &picture)
+void ToolbarCaptureSequence::grab(const std::function<void(bool ok, clsUPixmap &picture)> &then)
 {
     const bool choosable = m_host->selectCaptureScreenFeatureFlag() && m_source;
-    if (choosable && m_source->selectedScreen())
-        return m_screenshot && m_screenshot->takeScreenShotOfScreen(m_source->selectedScreen(), picture);
-    if (choosable && m_source->selectedWindowId() != 0) {
-        picture = m_host->captureApplicationWindow(m_source->selectedWindowId());
+    QScreen *screen = choosable ? m_source->selectedScreen() : nullptr;
+    if (!screen && choosable && m_source->selectedWindowId() != 0) {
+        clsUPixmap picture = m_host->captureApplicationWindow(m_source->selectedWindowId());
         scaleToMinimumWidth(picture);
-        return !picture.isNull();
+        then(!picture.isNull(), picture);
+        return;
     }
-    return m_screenshot && m_screenshot->takeScreenshot(m_host->captureWindow(), picture);
+    if (!m_screenshot) {
+        clsUPixmap none;
+        then(false, none);
+        return;
+    }
+    // The screen comes back later, through this object's queue: the steps
+    // after it wait, the toolbar hidden, while the GUI thread goes on.
+    m_screenshot->grabInBackground(screen, screen ? nullptr : m_host->captureWindow(), this,
+                                   [then](bool ok, const QPixmap &grabbed) {
+                                       clsUPixmap picture(grabbed);
+                                       then(ok, picture);
+                                   });
 }
 
 void ToolbarCaptureSequence::capture(bool isQuizzing)
 {
-    clsUPixmap picture;
     m_isQuizzingCapture = isQuizzing;
     m_host->captureKindChanged(isQuizzing);
     if (isQuizzing) {
         qCDebug(qxCategory).noquote() << "handleScreenCapture";
         m_host->prepareQuizQuestions(false);
-        finish(picture, true);
+        finish(clsUPixmap(), true);
         return;
     }
-    if (!grab(picture)) {
-        // The toolbar stays hidden and the capture open until the retry.
-        QTimer::singleShot(m_retryDelayMs, this, &ToolbarCaptureSequence::captureAgain);
-        return;
-    }
-    handOver(picture);
-    finish(picture, false);
+    grab([this](bool ok, clsUPixmap &grabbed) {
+        if (!ok) {
+            // The toolbar stays hidden and the capture open until the retry.
+            QTimer::singleShot(m_retryDelayMs, this, &ToolbarCaptureSequence::captureAgain);
+            return;
+        }
+        handOver(grabbed);
+        finish(grabbed, false);
+    });
 }
 
 void ToolbarCaptureSequence::captureAgain()
 {
-    clsUPixmap picture;
     if (m_isQuizzingCapture) {
         m_host->prepareQuizQuestions(true);
-    } else {
-        grab(picture); // the last attempt: only the picture decides
-        handOver(picture);
+        finish(clsUPixmap(), true);
+        return;
     }
-    finish(picture, m_isQuizzingCapture);
+    // The last attempt: only the picture decides.
+    grab([this](bool, clsUPixmap &grabbed) {
+        handOver(grabbed);
+        finish(grabbed, false);
+    });
 }
 
 void ToolbarCaptureSequence::handOver(clsUPixmap &picture)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class IScreenshot;
@@ -66,8 +67,8 @@ struct CaptureQuestionSettings
 // capture slots delegate to start/preCapture/capture/captureAgain/
 // postCapture.
 //
-// GUI thread only; the steps are chained by single-shot timers with this
-// object as context. One capture at a time: a start while one is in flight
+// GUI thread only; the steps are chained by single-shot timers and the
+// screen grab's answer with this object as context. One capture at a time: a start while one is in flight
 // is refused (empty id) rather than waited for, since the GUI thread itself
 // would have to wait.
 class ToolbarCaptureSequence : public QObject
@@ -113,8 +114,9 @@ public:
                                    const QString &folder = QString());
 
 private:
-    // false when the grab reported failure.
-    bool grab(QPixmap &picture);
+    // The chosen screen, the chosen window or the toolbar's screen, handed
+    // to then with false when the grab failed; the screens come later.
+    void grab(const std::function<void(bool ok, clsUPixmap &picture)> &then);
     void handOver(clsUPixmap &picture);
     void finish(const QPixmap &picture, bool isQuizzing);
 

@@ -69,6 +69,28 @@ public:
         }
         return r.ok;
     }
+    // With `later` set, a background grab answers only at deliver(), as the
+    // display's own answer comes while the GUI thread goes on.
+    void grabInBackground(QScreen *screen, QWidget *window, QObject *context, Grabbed done) override
+    {
+        if (!later) {
+            IScreenshot::grabInBackground(screen, window, context, std::move(done));
+            return;
+        }
+        pending = [this, screen, window, done = std::move(done)] {
+            QPixmap picture;
+            const bool ok = screen ? takeScreenShotOfScreen(screen, picture) : takeScreenshot(window, picture);
+            done(ok, picture);
+        };
+    }
+    void deliver()
+    {
+        const auto grabbed = std::move(pending);
+        pending = nullptr;
+        grabbed();
+    }
+    bool later = false;
+    std::function<void()> pending;
     std::deque<Result> script{{true, 400}};
     // When set, what every successful grab shows instead.
     QImage screen;
@@ -336,6 +358,43 @@ TEST_F(CaptureSequenceTest, ASecondStartWhileCapturingIsRefusedWithoutBlocking)
     EXPECT_EQ(host.steps.count("continue"), 1);
     EXPECT_EQ(queue.m_queue.first().m_id, id);
     EXPECT_FALSE(pollCapture().isEmpty()) << "free again afterwards";
+}
+
+// The screen's pixels come from the display while the GUI thread goes on:
+// until they are in, the toolbar stays hidden, nothing is recorded and a
+// second start is refused; then the capture ends as a grab at once does.
+TEST_F(CaptureSequenceTest, WhileTheScreenIsGrabbedTheToolbarStaysHiddenAndTheCaptureOpen)
+{
+    screenshots.later = true;
+    const QString id = sequence.start(false);
+    ASSERT_TRUE(waitUntil([&] { return bool(screenshots.pending); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.steps, QStringList{"hide windows"});
+    EXPECT_FALSE(host.toolbar.isVisible());
+    EXPECT_TRUE(queue.m_queue.isEmpty());
+    EXPECT_TRUE(sequence.inProgress());
+    EXPECT_TRUE(sequence.start(false).isEmpty()) << "a second start while the screen is out";
+
+    screenshots.deliver();
+    EXPECT_EQ(host.steps, (QStringList{"hide windows", "question", "show windows", "list update 0", "indicator picture",
+                                       "continue"}));
+    EXPECT_TRUE(host.toolbar.isVisible());
+    ASSERT_EQ(queue.m_queue.size(), 1);
+    EXPECT_EQ(queue.m_queue.first().m_id, id);
+    EXPECT_FALSE(sequence.inProgress());
+
+    // A failed grab's retry waits for its own answer too.
+    screenshots.script = {{false, 0}, {true, 400}};
+    host.steps.clear();
+    source.setSelectedScreen(QGuiApplication::primaryScreen());
+    const QString retried = sequence.start(false);
+    ASSERT_TRUE(waitUntil([&] { return bool(screenshots.pending); }));
+    screenshots.deliver();
+    ASSERT_TRUE(waitUntil([&] { return bool(screenshots.pending); })) << "no retry asked for";
+    EXPECT_EQ(host.steps, QStringList{"hide windows"});
+    screenshots.deliver();
+    EXPECT_TRUE(host.steps.contains("continue"));
+    EXPECT_EQ(host.questionIds.last(), retried);
 }
 
 TEST_F(CaptureSequenceTest, OnlyTheCaptureRightAfterTheChooserTakesTheLongerDelay)

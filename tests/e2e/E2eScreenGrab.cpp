@@ -2,6 +2,8 @@
 
 #include "E2eXcb.h"
 
+#include <cstdlib>
+
 namespace {
 
 // Whether the screen's pixels are 0x00RRGGBB words in the machine's order,
@@ -27,31 +29,84 @@ bool holdsRgb32(const xcb_setup_t *setup, const xcb_screen_t *screen)
     return false;
 }
 
+// The area of the root window (within the screen), or a null image when
+// the screen's pixels are not RGB32 words.
+QImage grabArea(xcb_connection_t *x, QRect area)
+{
+    const xcb_setup_t *setup = xcb_get_setup(x);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
+    if (!screen || !holdsRgb32(setup, screen))
+        return QImage();
+    area &= QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    if (area.isEmpty())
+        return QImage();
+    E2eXcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        x,
+        xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, area.x(), area.y(), area.width(), area.height(), ~0u),
+        nullptr));
+    const qsizetype bytesPerLine = qsizetype(area.width()) * 4;
+    if (!reply || xcb_get_image_data_length(reply.get()) < bytesPerLine * area.height())
+        return QImage();
+    // The image keeps the reply's pixels instead of a copy: a wait grabs
+    // the whole screen on every pass.
+    xcb_get_image_reply_t *pixels = reply.release();
+    return QImage(
+        xcb_get_image_data(pixels), area.width(), area.height(), bytesPerLine, QImage::Format_RGB32,
+        [](void *owned) { std::free(owned); }, pixels);
+}
+
 } // namespace
 
 QImage e2eGrabScreen(const QString &display)
 {
+    return e2eGrabScreen(display, QRect(0, 0, 1 << 15, 1 << 15));
+}
+
+QImage e2eGrabScreen(const QString &display, const QRect &area)
+{
+    const E2eXcbConnection connection = e2eConnectXcb(display);
+    return connection ? grabArea(connection.get(), area) : QImage();
+}
+
+E2eScreenWatch::E2eScreenWatch(const QString &display, const QRect &area, QRgb colour)
+    : m_thread([this, display, area, colour] { run(display, area, colour); })
+{
+}
+
+E2eScreenWatch::~E2eScreenWatch()
+{
+    finish();
+}
+
+E2eScreenWatch::Seen E2eScreenWatch::finish()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_seen;
+}
+
+void E2eScreenWatch::run(const QString &display, QRect area, QRgb colour)
+{
     const E2eXcbConnection connection = e2eConnectXcb(display);
     if (!connection)
-        return QImage();
-    xcb_connection_t *x = connection.get();
-    QImage image;
-    const xcb_setup_t *setup = xcb_get_setup(x);
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
-    if (screen && holdsRgb32(setup, screen)) {
-        const int width = screen->width_in_pixels;
-        const int height = screen->height_in_pixels;
-        E2eXcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
-            x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, width, height, ~0u), nullptr));
-        const qsizetype bytesPerLine = qsizetype(width) * 4;
-        if (reply && xcb_get_image_data_length(reply.get()) >= bytesPerLine * height) {
-            // The image keeps the reply's pixels instead of a copy: a wait
-            // grabs the whole screen on every pass.
-            xcb_get_image_reply_t *pixels = reply.release();
-            image = QImage(
-                xcb_get_image_data(pixels), width, height, bytesPerLine, QImage::Format_RGB32,
-                [](void *owned) { std::free(owned); }, pixels);
+        return;
+    while (!m_stop) {
+        const QImage image = grabArea(connection.get(), area);
+        if (image.isNull())
+            return;
+        // Read in place: a grab's count takes about as long as the grab.
+        int near = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                near += e2eNearColour(line[x], colour) ? 1 : 0;
+            }
+        }
+        ++m_seen.grabs;
+        if (near > m_seen.mostPixels) {
+            m_seen.mostPixels = near;
+            m_seen.most = image;
         }
     }
-    return image;
 }

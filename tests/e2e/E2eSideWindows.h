@@ -3,6 +3,7 @@
 // menu's rows, the roster's names, a picture's colour on screen.
 
 #include "E2eDisplay.h"
+#include "E2eScreenGrab.h"
 #include "E2eTextMatch.h"
 
 #include "support/testcloud/TestCloudAttendance.h"
@@ -16,7 +17,6 @@
 #include <QStringList>
 #include <QThread>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,10 +48,7 @@ inline int pixelsOf(const QImage &image, const QRect &region, QRgb colour)
     int count = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            if (std::abs(qRed(c) - qRed(colour)) + std::abs(qGreen(c) - qGreen(colour))
-                    + std::abs(qBlue(c) - qBlue(colour))
-                < 24)
+            if (e2eNearColour(image.pixel(x, y), colour))
                 ++count;
         }
     }

@@ -96,6 +96,7 @@ MovingReactionDialog::MovingReactionDialog(clsSettings *settings)
     // the window takes the reach of its bubbles, on the toolbar's colour.
     m_shape = TranslucentWindowShape::follow(this, [this] { return bubblesReach(); });
     m_shape->setShapedHandler([this](bool shaped) { showBackdrop(shaped); });
+    m_shape->setGrowsAtTop(true);
 
     // Panel set-up.
     platformInit();
@@ -277,6 +278,7 @@ void MovingReactionDialog::handleQmlHeightChange(int h, bool clearAnimationRunni
     setFixedHeight(h);
     m_requiredHeight = realHeight;
     // At once: the window grew or shrank at its top, the old shape is offset.
+    // A shape that shrinks waits there for the window manager's new size.
     if (m_shape)
         m_shape->apply();
     if (!clearAnimationRunning)
@@ -295,18 +297,24 @@ QImage MovingReactionDialog::bubblesReach() const
     QPainterPath outline;
     // The parts overlap: all of them count, not their odd overlaps.
     outline.setFillRule(Qt::WindingFill);
+    // The ends are round, as wide as the column; the anchor alone, lower
+    // than that, takes its circle, which the taller column's top end holds:
+    // a shape that grows only gains pixels, so none shows what lies behind
+    // it while the window manager's frame still has the old shape.
     const qreal w = root->width();
-    outline.addRoundedRect(QRectF(0, 0, w, root->height()), w / 2, w / 2);
+    const qreal h = root->height();
+    const qreal d = qMin(w, h);
+    outline.addRoundedRect(QRectF((w - d) / 2, 0, d, h), d / 2, d / 2);
     if (auto *close = root->findChild<QQuickItem *>(QStringLiteral("circularCloseButton"))) {
         outline.addEllipse(close->mapRectToItem(root, close->boundingRect()));
     }
     // Cleared bubbles fall below the Clear button, behind the anchor.
     auto *stack = root->findChild<QQuickItem *>(QStringLiteral("emojiStack"));
     if (stack && root->property("clearAnimationRunning").toBool()) {
-        const qreal d = root->property("reactionCircleDiameter").toReal();
-        const qreal top =
-            stack->mapToItem(root, QPointF(0, stack->height())).y() + d - root->property("bufferDimension").toReal();
-        outline.addEllipse(QRectF((w - d) / 2, top, d, d));
+        const qreal bubble = root->property("reactionCircleDiameter").toReal();
+        const qreal top = stack->mapToItem(root, QPointF(0, stack->height())).y() + bubble
+                          - root->property("bufferDimension").toReal();
+        outline.addEllipse(QRectF((w - bubble) / 2, top, bubble, bubble));
     }
     QPainter painter(&reach);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -328,6 +336,7 @@ void MovingReactionDialog::showBackdrop(bool shaped)
         }
         backdrop.setAlpha(255);
     }
+    m_shape->setBackdrop(shaped ? backdrop : QColor());
     if (backdrop == m_backdrop)
         return;
     m_backdrop = backdrop;

@@ -329,17 +329,6 @@ bool pmTakesKeys(QWidget *control, std::optional<QPoint> at = std::nullopt)
     return false;
 }
 
-// Qt's own connection to the X display the windows are on, so that what is
-// sent here reaches the server in order with Qt's requests for the same
-// window (a property set before Qt maps it is seen by the window manager at
-// the map). Null on another platform.
-xcb_connection_t *pmQtX11Connection()
-{
-    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 constexpr quint32 kPmAllDesktops = 0xFFFFFFFF;
 constexpr quint32 kPmNetWmStateAdd = 1;
 // The request comes from an application, not a pager.
@@ -479,7 +468,8 @@ void PMNotifier::handleFocusChanged(QWidget *old, QWidget *now)
 
 void PMNotifier::joinAllDesktops(QWidget *window)
 {
-    xcb_connection_t *connection = pmQtX11Connection();
+    // A property set before Qt maps the window is seen by the window manager at the map.
+    xcb_connection_t *connection = X11Connection::qtConnection();
     const WId id = window->internalWinId();
     if (!connection || id == 0)
         return;

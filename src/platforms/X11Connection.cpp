@@ -1,5 +1,7 @@
 #include "platforms/X11Connection.h"
 
+#include <QGuiApplication>
+
 #include <xcb/xcb.h>
 
 #include <cstring>
@@ -20,6 +22,13 @@ xcb_connection_t *X11Connection::connectToRoot(const QByteArray &displayName, qu
         xcb_screen_next(&it);
     root = it.data->root;
     return connection;
+}
+
+xcb_connection_t *X11Connection::qtConnection()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
 }
 
 quint32 X11Connection::atom(xcb_connection_t *connection, const char *name)

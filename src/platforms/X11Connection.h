@@ -31,6 +31,10 @@ public:
     // The atom of that name on the connection's display, made if need be;
     // 0 (XCB_ATOM_NONE) when the server does not answer.
     static quint32 atom(xcb_connection_t *connection, const char *name);
+    // Qt's own connection to the X display the application's windows are
+    // on, so that what is sent on it reaches the server in order with Qt's
+    // requests for the same windows. Null on another platform; owned by Qt.
+    static xcb_connection_t *qtConnection();
     // A window manager runs on the display: its check window is named on the
     // root window and names itself (how window managers announce themselves).
     // False for a display that cannot be reached.

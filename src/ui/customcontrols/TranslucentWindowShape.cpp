@@ -2,7 +2,6 @@
 
 #include <QBitmap>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -15,14 +14,6 @@
 #include "platforms/X11Connection.h"
 
 namespace {
-
-// Qt's own connection, so that what is sent here reaches the server in
-// order with Qt's requests for the same window. Null on another platform.
-xcb_connection_t *qtX11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // A window as the display has it, and the window manager's frame around it
 // when the window lies at the frame's origin with no border (a frame with no
@@ -66,7 +57,7 @@ TranslucentWindowShape::TranslucentWindowShape(QWidget *window, Drawn drawn)
     window->installEventFilter(this);
     m_settleRetry.setSingleShot(true);
     connect(&m_settleRetry, &QTimer::timeout, this, [this] {
-        m_settleWaitedMs += m_settleRetryMs;
+        m_settleWaitedMs += SETTLE_RETRY_MS;
         apply();
     });
 }
@@ -112,7 +103,7 @@ void TranslucentWindowShape::setBackdrop(const QColor &colour)
 
 void TranslucentWindowShape::fillNative()
 {
-    xcb_connection_t *connection = qtX11Connection();
+    xcb_connection_t *connection = X11Connection::qtConnection();
     if (!connection || !m_window->testAttribute(Qt::WA_WState_Created)
         || (!m_backdrop.isValid() && !m_nativeFilled && !m_growsAtTop))
         return;
@@ -149,7 +140,7 @@ void TranslucentWindowShape::followNativeSize()
 
 void TranslucentWindowShape::narrowFrame(const QRegion &kept)
 {
-    xcb_connection_t *connection = qtX11Connection();
+    xcb_connection_t *connection = X11Connection::qtConnection();
     if (!connection || !m_window->testAttribute(Qt::WA_WState_Created))
         return;
     const NativeWindow native = nativeWindow(connection, xcb_window_t(m_window->winId()));
@@ -167,7 +158,7 @@ void TranslucentWindowShape::narrowFrame(const QRegion &kept)
 
 bool TranslucentWindowShape::nativeSettled() const
 {
-    xcb_connection_t *connection = qtX11Connection();
+    xcb_connection_t *connection = X11Connection::qtConnection();
     if (!connection || !m_window->testAttribute(Qt::WA_WState_Created))
         return true;
     const NativeWindow native = nativeWindow(connection, xcb_window_t(m_window->winId()));
@@ -199,9 +190,9 @@ void TranslucentWindowShape::apply()
     // the old top, and the frame would take the old shape again when the
     // window manager resizes it.
     const bool loses = !(m_window->mask() - QRegion(mask)).isEmpty();
-    if (loses && m_settleWaitedMs < m_settleWaitMs && !nativeSettled()) {
+    if (loses && m_settleWaitedMs < SETTLE_WAIT_MS && !nativeSettled()) {
         if (!m_settleRetry.isActive())
-            m_settleRetry.start(m_settleRetryMs);
+            m_settleRetry.start(SETTLE_RETRY_MS);
         return;
     }
     m_settleRetry.stop();

@@ -49,11 +49,6 @@ public:
     // how often it looks again, and how long at most.
     static constexpr int SETTLE_RETRY_MS = 10;
     static constexpr int SETTLE_WAIT_MS = 500;
-    void setSettleTimes(int retryMs, int waitMs)
-    {
-        m_settleRetryMs = retryMs;
-        m_settleWaitMs = waitMs;
-    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,8 +69,6 @@ private:
     // The native window was given a background of ours.
     bool m_nativeFilled = false;
     bool m_followsNativeSize = false;
-    int m_settleRetryMs = SETTLE_RETRY_MS;
-    int m_settleWaitMs = SETTLE_WAIT_MS;
     // Looks again at a shape that loses pixels; the time it has waited.
     QTimer m_settleRetry;
     int m_settleWaitedMs = 0;

@@ -4,6 +4,7 @@
 // the prompt showed; and a window manager's close of a toolbar's window,
 // which reaches the window as the platform delivers a WM_DELETE_WINDOW.
 
+#include "support/EventCounter.h"
 #include "support/TestWait.h"
 #include "ui/dialogs/clsEndSessionPrompt.h"
 
@@ -90,6 +91,7 @@ inline void expectCloseAsksBeforeItEnds(QWidget *toolbar, const QString &heading
     }
     EXPECT_TRUE(toolbar->isVisible());
     EXPECT_FALSE(ended());
+    EventCounter shows(toolbar, QEvent::Show);
     {
         EndPromptAnswerer answerer(endButton);
         EXPECT_TRUE(closeAsWindowManager(toolbar));
@@ -97,4 +99,5 @@ inline void expectCloseAsksBeforeItEnds(QWidget *toolbar, const QString &heading
     }
     EXPECT_TRUE(waitUntil(ended)) << "the class was not ended";
     EXPECT_TRUE(waitUntil([&] { return !toolbar->isVisible(); }));
+    EXPECT_EQ(shows.count(), 0) << "the toolbar came back after the end was chosen";
 }

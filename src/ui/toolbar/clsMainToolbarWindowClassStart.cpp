@@ -426,7 +426,9 @@ void clsMainToolbarWindow::handleExitAction()
         prompt.setCourseAttendanceOnly(isAttendanceOnly());
         hideAllWindowsOnDialogOpen();
         const int result = prompt.exec();
-        show();
+        // An end keeps the toolbar hidden: the class is closing, and a toolbar
+        // mapped for the moment before the end hides it again only holds the
+        // end up on the display. The wait for the reactions' switch-off shows it.
         if (result == QDialog::Rejected)
             restoreAllWindowsOnDialogClose();
         qCDebug(qxCategory) << "handleExitAction" << result;
@@ -440,7 +442,8 @@ void clsMainToolbarWindow::handleExitActionConfirmed(bool bExitPoll)
     if (isToolsMenuReactionSettingOn(unusedMeetingId) && m_reactions) {
         connect(m_reactions, &clsVellReactions::on_reactionsStateSwitchRequestComplete, this,
                 &clsMainToolbarWindow::handleContinueExitActionConfirmed, Qt::UniqueConnection);
-        // Waits for the switch-off, successful or not.
+        // Waits for the switch-off, successful or not, with the toolbar up.
+        show();
         m_reactions->turnReactionsOnOff(false, true);
         return;
     }

@@ -53,6 +53,7 @@ public:
     {
     }
 
+    using clsMainToolbarWindow::handleActionButton;
     using clsMainToolbarWindow::handleExitActionConfirmed;
     using clsMainToolbarWindow::m_confirmResumeDialog;
     using clsMainToolbarWindow::m_courseSession;

@@ -9,6 +9,7 @@
 #include "ui/dialogs/dlgFatalError.h"
 
 #include "support/EndPromptAnswerer.h"
+#include "support/EventCounter.h"
 #include "support/TestWait.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,23 @@ TEST_F(WholeClass, AWindowManagerCloseDuringTheClassAsksWhetherToEndIt)
     const std::string meetingId = toolbar->m_courseSession->meetingId().toStdString();
     expectCloseAsksBeforeItEnds(toolbar.get(), QStringLiteral("End Class?"), QStringLiteral("End Class"),
                                 [&] { return meetings.meeting(meetingId)->ended; });
+}
+
+// End Class chosen in the exit button's prompt ends the class with the
+// toolbar gone from the choice on: it does not come back for a moment first.
+TEST_F(WholeClass, TheExitButtonsEndClassEndsTheClassWithoutShowingTheToolbarAgain)
+{
+    startClass();
+    ASSERT_TRUE(waitUntil([&] { return classShown(); })) << "the class did not start";
+    const std::string meetingId = toolbar->m_courseSession->meetingId().toStdString();
+    EventCounter shows(toolbar.get(), QEvent::Show);
+    EndPromptAnswerer answerer(QStringLiteral("End Class"));
+    // What the exit button's press hands the toolbar.
+    toolbar->handleActionButton(QStringLiteral("exit"));
+    ASSERT_TRUE(waitUntil([&] { return answerer.answered(); })) << "no prompt";
+    EXPECT_TRUE(waitUntil([&] { return meetings.meeting(meetingId)->ended; })) << "the class was not ended";
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_EQ(shows.count(), 0) << "the toolbar came back after End Class was chosen";
 }
 
 // The fatal-error dialog of a failed class start, once it shows; null when

@@ -5,6 +5,7 @@
 #include "ui/target/TargetRig.h"
 
 #include "data/clsVellTargetGradingArea.h"
+#include "support/EventCounter.h"
 #include "support/LogCapture.h"
 #include "ui/customcontrols/clsVellTargetViewer.h"
 
@@ -253,27 +254,7 @@ TEST_F(TargetViewerTest, HoverTintsAndAClickStartsGradingOnlyWhenEnabled)
     QWidget parent;
     viewer->setParent(&parent);
     parent.resize(504, 404);
-    int releasesAtParent = 0;
-    class ReleaseCounter : public QObject
-    {
-    public:
-        explicit ReleaseCounter(int &count)
-            : m_count(count)
-        {
-        }
-
-    protected:
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::MouseButtonRelease)
-                ++m_count;
-            return false;
-        }
-
-    private:
-        int &m_count;
-    } counter(releasesAtParent);
-    parent.installEventFilter(&counter);
+    EventCounter releasesAtParent(&parent, QEvent::MouseButtonRelease);
 
     auto question = makeQuestion(QSize(1000, 500));
     viewer->setQuestionData(question.get());
@@ -286,7 +267,7 @@ TEST_F(TargetViewerTest, HoverTintsAndAClickStartsGradingOnlyWhenEnabled)
     EXPECT_EQ(pixel(viewer.get(), QPoint(100, 200)), kImage);
     sendMouse(viewer.get(), QEvent::MouseButtonRelease, QPoint(100, 200));
     EXPECT_EQ(clicked.count(), 0);
-    EXPECT_EQ(releasesAtParent, 0);
+    EXPECT_EQ(releasesAtParent.count(), 0);
 
     viewer->enableHover(true);
     hover(QEvent::HoverMove);
@@ -295,7 +276,7 @@ TEST_F(TargetViewerTest, HoverTintsAndAClickStartsGradingOnlyWhenEnabled)
     EXPECT_LT(tinted.blue(), kImage.blue()) << "the dark tint lies over the picture";
     sendMouse(viewer.get(), QEvent::MouseButtonRelease, QPoint(100, 200));
     EXPECT_EQ(clicked.count(), 1);
-    EXPECT_EQ(releasesAtParent, 0);
+    EXPECT_EQ(releasesAtParent.count(), 0);
 
     hover(QEvent::HoverLeave);
     EXPECT_EQ(pixel(viewer.get(), QPoint(100, 200)), kImage);

@@ -7,6 +7,7 @@
 #include "E2eChart.h"
 #include "E2eClickerUploads.h"
 #include "E2eSession.h"
+#include "E2eSideWindows.h"
 #include "E2eTextMatch.h"
 
 #include "support/testcloud/TestCloudActivities.h"
@@ -15,6 +16,7 @@
 #include "support/testcloud/TestCloudFault.h"
 #include "support/testcloud/TestCloudMeeting.h"
 #include "support/testcloud/TestCloudQuizDefaults.h"
+#include "support/testcloud/TestCloudReactions.h"
 #include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudWebApp.h"
 
@@ -1078,5 +1080,41 @@ protected:
             return false;
         step("the main window returns with the course list");
         return waitForWindow(kCoursesTitle) && waitForNoWindow(kClassToolbarTitle);
+    }
+
+    // A class with reactions switched on from the toolbar's tools menu, then
+    // ended by `beginEnd` (given the toolbar) while the cloud holds its answer
+    // to their switch-off: the end waits for that answer with the toolbar up
+    // and the application running, and once it is let go the meeting ends
+    // and the course list comes back.
+    void expectTheEndToAwaitTheReactionsSwitchOff(const std::string &how,
+                                                  const std::function<bool(const QString &)> &beginEnd)
+    {
+        using testcloud::TestCloudReactions;
+        services->reactions.setConfig(TestCloudReactions::servedConfig(cloud.tlsBaseUrl()));
+        const QString toolbar = startClass("01-toolbar");
+        ASSERT_FALSE(toolbar.isEmpty());
+        step("reactions on from the tools menu");
+        ASSERT_TRUE(e2eside::pickToolsRow(display, toolbar, e2eside::kReactionsRow, WAIT_MS)) << "no tools menu";
+        ASSERT_TRUE(waitForRequest("POST", TestCloudReactions::TURN_ON_POST));
+
+        step(how + " while the cloud holds its answer to the switch-off");
+        const auto answer = std::make_shared<std::atomic<bool>>(false);
+        testcloud::TestCloudFault held;
+        held.heldUntil = [answer] { return answer->load(); };
+        cloud.setFault("POST", TestCloudReactions::TURN_OFF_POST, held);
+        ASSERT_TRUE(beginEnd(toolbar));
+        ASSERT_TRUE(waitForRequest("POST", TestCloudReactions::TURN_OFF_POST));
+        EXPECT_TRUE(waitForNoWindow(kEndClassTitle));
+        EXPECT_TRUE(waitForWindow(kClassToolbarTitle)) << "the toolbar is not up while the end waits";
+        screenshot("02-end-waits");
+        EXPECT_TRUE(requestsTo("POST", testcloud::TestCloudMeeting::END_MEETING_POST).empty())
+            << "the class ended before the switch-off was answered";
+
+        step("the switch-off answered, the class ends");
+        answer->store(true);
+        ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST));
+        EXPECT_TRUE(waitForWindow(kCoursesTitle));
+        EXPECT_TRUE(waitForNoWindow(kClassToolbarTitle));
     }
 };

@@ -1,7 +1,8 @@
 // End Class while the cloud answers 503 to the meeting's end: the course
 // list comes back with a notice that the class could not be ended, and once
 // the cloud answers again the application's next try ends the meeting in the
-// cloud and the notice goes.
+// cloud and the notice goes. With reactions on, End Class first waits for
+// the cloud to switch them off, the toolbar up meanwhile.
 
 #include "E2eClassSteps.h"
 
@@ -44,6 +45,27 @@ TEST_F(E2e, AClassEndTheCloudRefusesIsToldAndDoneOnceTheCloudAnswers)
     EXPECT_TRUE(waitForNoWindow(kClassNotEndedTitle));
     EXPECT_EQ(requestsTo("POST", endRoute).back().replyStatus, 200);
     screenshot("03-ended");
+}
+
+TEST_F(E2e, WithReactionsOnEndClassWaitsForTheirSwitchOffWithTheToolbarUp)
+{
+    expectTheEndToAwaitTheReactionsSwitchOff("End Class", [&](const QString &toolbar) {
+        // The tools menu stays open after its pick; a click beside it only closes it.
+        const auto prompt = [&] { return !display.visibleWindows(kEndClassTitle).empty(); };
+        return clickUntil(toolbar, classbar::kExit, "the End Class prompt", prompt)
+               && clickIn(display.visibleWindows(kEndClassTitle).back(), kEndClassButton);
+    });
+}
+
+// The window manager's close of the toolbar asks the same: the toolbar waits
+// for the switch-off, and the application does not end for the moment no
+// window shows.
+TEST_F(E2e, WithReactionsOnTheWindowManagersCloseWaitsForTheirSwitchOffWithTheToolbarUp)
+{
+    expectTheEndToAwaitTheReactionsSwitchOff("the window manager closes the toolbar", [&](const QString &toolbar) {
+        const auto confirm = display.askToClose(toolbar) ? waitForWindow(kEndClassTitle) : std::nullopt;
+        return confirm && clickIn(*confirm, kEndClassButton);
+    });
 }
 
 } // namespace

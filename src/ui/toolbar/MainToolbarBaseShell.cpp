@@ -321,6 +321,15 @@ void MainToolbarBase::closeEvent(QCloseEvent *event)
     if (runClosePrompt()) {
         qCDebug(qxCategory).noquote() << "closeEvent"
                                       << "dlgConfirm returned yes";
+        // A toolbar that came back to wait for the end (the reactions'
+        // switch-off) stays until the end hides it: closed now, no window
+        // would show, and the application would quit with the class open.
+        if (isVisible()) {
+            event->ignore();
+            qCDebug(qxCategory).noquote() << "closeEvent"
+                                          << "ended with ignore(): the end waits";
+            return;
+        }
         event->accept();
         qCDebug(qxCategory).noquote() << "closeEvent"
                                       << "ended with accept()";

@@ -109,11 +109,23 @@ TEST_F(SerialDiscoveryExtraPort, ListsTheConfiguredPortOnlyWhileItIsACharacterDe
         EXPECT_EQ(discovery.serialPorts(0x1881, 0x0800), c.expected) << c.what;
     }
 
-    // Unplugged, the pty is gone and so is the port.
+    // Unplugged, the pty is gone and so is the port. Another program's pty
+    // can take the freed number at any moment: only an answer given while
+    // the path stayed gone counts.
     configure(ptyPath);
     sim.unplug();
-    ASSERT_TRUE(waitUntil([&] { return ::access(ptyPath.c_str(), F_OK) != 0; }));
-    EXPECT_TRUE(LinuxSerialPortDiscovery(noSysfs).serialPorts(0x1881, 0x0800).empty());
+    const auto gone = [&] { return ::access(ptyPath.c_str(), F_OK) != 0; };
+    Ports whileGone{ptyPath};
+    ASSERT_TRUE(waitUntil([&] {
+        if (!gone())
+            return false;
+        const Ports listed = LinuxSerialPortDiscovery(noSysfs).serialPorts(0x1881, 0x0800);
+        if (!gone())
+            return false;
+        whileGone = listed;
+        return true;
+    }));
+    EXPECT_TRUE(whileGone.empty());
 }
 
 TEST_F(SerialDiscoveryExtraPort, TheControllerLogsInToTheBaseBehindTheConfiguredPort)

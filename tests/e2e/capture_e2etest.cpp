@@ -50,9 +50,11 @@ TEST_F(E2e, TheCaptureChooserCancelStartsNoPollAndSelectStartsIt)
         screenshot(shot);
         return true;
     };
+    // Looked up by a wait: a search of the display can miss a window that
+    // is there while another one goes.
     const auto clickChooser = [&](QPoint at) {
-        const auto chooser = display.visibleWindows(kChooserTitle);
-        return !chooser.isEmpty() && clickIn(chooser.last(), at);
+        const auto chooser = waitForWindow(kChooserTitle);
+        return chooser && clickIn(*chooser, at);
     };
 
     step("Cancel in the capture chooser");

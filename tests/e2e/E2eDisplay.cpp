@@ -9,12 +9,6 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
 namespace {
 
 const int kServerStartMs = 60000;
@@ -310,40 +304,6 @@ bool E2eDisplay::activate(const QString &windowId) const
 {
     return run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId})
         .has_value();
-}
-
-bool E2eDisplay::askToClose(const QString &windowId) const
-{
-    bool parsed = false;
-    const xcb_window_t window = windowId.toUInt(&parsed, 0);
-    if (!parsed)
-        return false;
-    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t *)> x(
-        xcb_connect(m_name.toLocal8Bit().constData(), nullptr), xcb_disconnect);
-    if (xcb_connection_has_error(x.get()))
-        return false;
-    const auto atom = [&](const char *name) {
-        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(x.get(), 0, uint16_t(std::strlen(name)), name);
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(x.get(), cookie, nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    };
-    const xcb_atom_t protocols = atom("WM_PROTOCOLS"), deleteWindow = atom("WM_DELETE_WINDOW");
-    if (protocols == XCB_ATOM_NONE || deleteWindow == XCB_ATOM_NONE)
-        return false;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = protocols;
-    message.data.data32[0] = deleteWindow;
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    const xcb_void_cookie_t sent =
-        xcb_send_event_checked(x.get(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
-    xcb_generic_error_t *error = xcb_request_check(x.get(), sent);
-    std::free(error);
-    return error == nullptr;
 }
 
 bool E2eDisplay::focus(const QString &windowId) const

@@ -80,9 +80,6 @@ public:
     // The keyboard focus set, and read, at the server itself, with or
     // without a window manager.
     bool focus(const QString &windowId) const;
-    // The close a window manager asks of a window for its close button:
-    // WM_DELETE_WINDOW, sent to the window itself.
-    bool askToClose(const QString &windowId) const;
     QString focusedWindow() const;
 
     // The whole screen; a null image when it cannot be read.

@@ -5,6 +5,7 @@
 // the cloud to switch them off, the toolbar up meanwhile.
 
 #include "E2eClassSteps.h"
+#include "E2eWindowManagerClose.h"
 
 #include "support/testcloud/TestCloudFault.h"
 
@@ -63,7 +64,8 @@ TEST_F(E2e, WithReactionsOnEndClassWaitsForTheirSwitchOffWithTheToolbarUp)
 TEST_F(E2e, WithReactionsOnTheWindowManagersCloseWaitsForTheirSwitchOffWithTheToolbarUp)
 {
     expectTheEndToAwaitTheReactionsSwitchOff("the window manager closes the toolbar", [&](const QString &toolbar) {
-        const auto confirm = display.askToClose(toolbar) ? waitForWindow(kEndClassTitle) : std::nullopt;
+        const auto confirm =
+            e2eCloseThroughWindowManager(display.name(), toolbar) ? waitForWindow(kEndClassTitle) : std::nullopt;
         return confirm && clickIn(*confirm, kEndClassButton);
     });
 }

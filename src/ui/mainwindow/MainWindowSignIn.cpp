@@ -10,6 +10,8 @@
 #include "util/qxlog.h"
 
 #include <QColor>
+#include <QQuickWidget>
+#include <QQuickWindow>
 
 namespace {
 
@@ -77,6 +79,11 @@ void MainWindow::show()
 
 void MainWindow::hide()
 {
+    // A web view's scene is dropped as it hides and built again, its page's
+    // picture uploaded anew, when it shows: kept, the course list comes back
+    // at the end of a class without that work on the GUI thread.
+    for (QQuickWidget *view : findChildren<QQuickWidget *>())
+        view->quickWindow()->setPersistentSceneGraph(true);
     QMainWindow::hide();
 }
 

@@ -31,7 +31,9 @@
 //   stop_refill_ms  the longest busy span from the Stop click to 5 s after
 //       it, the results still open (the chart's last refill).
 // For the class: class_end_stall_ms, the longest busy span of the GUI thread
-// from the End Class click to the course list back; class_rss_start_mb, 3 s
+// from the End Class click to the course list back (class_end_probe_gap_ms,
+// the longest the probe went between two looks meanwhile: a span is known
+// no closer than that); class_rss_start_mb, 3 s
 // after the class's toolbar is up,
 // and class_rss_end_mb, 5 s after End Class brought the course list back
 // and class_rss_settled_mb, 20 s after it, once the class's session (kept
@@ -76,6 +78,8 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -250,6 +254,10 @@ public:
             lengths.push_back(span.ms);
         return lengths;
     }
+    // The longest time between two of the probe's own looks: a span is
+    // known no closer than that.
+    double longestOwnGapMs() const { return m_longestGapMs; }
+    bool realTime() const { return m_realTime; }
     // The longest span that began before `by`; 0 when none did.
     double longestBeginningBefore(Clock::time_point by) const
     {
@@ -324,11 +332,20 @@ private:
     }
     void run()
     {
+        // A probe that waits for a core stretches the span it is in by as
+        // long (a span of 107 ms held 80 ms of the application asleep in its
+        // event loop): ahead of the application's threads, where the system
+        // allows it.
+        const sched_param priority{1};
+        m_realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) == 0;
         bool busy = false;
         Clock::time_point busySince{};
+        Clock::time_point last = Clock::now();
         while (!m_stop) {
             const char now = state();
             const Clock::time_point at = Clock::now();
+            m_longestGapMs = std::max(m_longestGapMs.load(), msOf(at - last));
+            last = at;
             if (now == 'R' || now == 'D' || (now == 'S' && !waitsForEvents())) {
                 if (!busy)
                     busySince = at;
@@ -352,6 +369,8 @@ private:
     std::string m_memPath;
     std::string m_fdFolder;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_realTime{false};
+    std::atomic<double> m_longestGapMs{0};
     mutable std::mutex m_mutex;
     std::vector<Span> m_spans;
     std::thread m_thread;
@@ -636,7 +655,8 @@ public:
     // End Class from the polling row: the memory 5 s after the course list is back.
     // `stallMs`: the longest span the GUI thread did not wait for events,
     // from End Class to the course list back.
-    std::optional<double> endTheClass(double &stallMs)
+    // `probeGapMs`: the longest the probe itself went between two looks.
+    std::optional<double> endTheClass(double &stallMs, double &probeGapMs, bool &realTime)
     {
         GuiBusyProbe probe(app->processId());
         if (!endClass(m_toolbar, "03-end-class"))
@@ -644,6 +664,8 @@ public:
         probe.stop();
         const std::vector<double> spans = probe.spans();
         stallMs = spans.empty() ? 0 : *std::max_element(spans.begin(), spans.end());
+        probeGapMs = probe.longestOwnGapMs();
+        realTime = probe.realTime();
         m_classEnded = Clock::now();
         QThread::msleep(5000);
         return sampleProcess(app->processId()).rssMb;
@@ -788,8 +810,9 @@ bool lectureClass(benchmark::State &state, LectureRun &run, std::size_t students
         return false;
     }
     nextStart(*lastStart);
-    double endStall = -1;
-    const std::optional<double> classEnd = run.endTheClass(endStall);
+    double endStall = -1, probeGap = -1;
+    bool realTime = false;
+    const std::optional<double> classEnd = run.endTheClass(endStall, probeGap, realTime);
     if (!classEnd) {
         failed = "the class did not end";
         return false;
@@ -799,7 +822,9 @@ bool lectureClass(benchmark::State &state, LectureRun &run, std::size_t students
     const MemoryByKind end = run.memoryByKind(tag + "-end");
     const std::string c = first ? "class_" : tag + "_";
     state.counters[c + "end_stall_ms"] = endStall;
-    std::fprintf(stderr, "lecture %zu %s End Class stalled %.0f ms\n", students, cls.c_str(), endStall);
+    state.counters[c + "end_probe_gap_ms"] = probeGap;
+    std::fprintf(stderr, "lecture %zu %s End Class stalled %.0f ms (the probe's longest own gap %.1f ms%s)\n", students,
+                 cls.c_str(), endStall, probeGap, realTime ? "" : ", not ahead of the application's threads");
     state.counters[c + "rss_start_mb"] = run.classRssStart();
     state.counters[c + "rss_end_mb"] = *classEnd;
     state.counters[c + "rss_settled_mb"] = settled;

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <atomic>
@@ -110,4 +111,9 @@ void platformReturnFreedMemoryLater(QObject *context, int turns, void (*giveBack
             trimOnPoolThread(giveBack ? giveBack : &trimAllocator);
         },
         Qt::QueuedConnection);
+}
+
+void platformReturnFreedMemoryAfter(QObject *context, int delayMs, void (*giveBack)())
+{
+    QTimer::singleShot(delayMs, context, [context, giveBack] { platformReturnFreedMemoryLater(context, 2, giveBack); });
 }

@@ -245,6 +245,24 @@ TEST_F(ReturnFreedMemory, ATrimAskedForWhileFreesRunIsFollowedByOneAfterThem)
     EXPECT_TRUE(g_lastTrimAfterTheDeletion) << "the last trim ran before the free ended";
 }
 
+TEST_F(ReturnFreedMemory, AfterItsDelayAndNotForAContextGoneMeanwhile)
+{
+    auto *gone = new QObject;
+    platformReturnFreedMemoryAfter(gone, 50, &recordTrim);
+    delete gone;
+    QElapsedTimer asked;
+    asked.start();
+    platformReturnFreedMemoryAfter(&context, 300, &recordTrim);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_trims, 0) << "trimmed before the delay";
+    // The request of the context gone would have come first.
+    ASSERT_TRUE(runEventLoopUntil([] { return g_trims >= 1; })) << "no trim";
+    EXPECT_GE(asked.elapsed(), 300) << "trimmed before the delay";
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_trims, 1) << "a trim for the context that had gone";
+}
+
 TEST_F(ReturnFreedMemory, NothingOnceTheContextIsGone)
 {
     auto *gone = new QObject;

@@ -205,7 +205,7 @@ void MainWindow::showAfterCourseClose()
         m_reactionsWindow->stopDisplay();
     if (m_timerDisplayDlg)
         m_timerDisplayDlg->stopDisplay(true);
-    platformReturnFreedMemoryLater(this);
+    platformReturnFreedMemoryAfter(this, ALLOCATOR_TRIM_AFTER_SHOW_MS);
 }
 
 void MainWindow::handleRequestOpenCourseSettings(QString courseId)

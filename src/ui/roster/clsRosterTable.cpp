@@ -1,6 +1,7 @@
 #include "ui/roster/clsRosterTable.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -14,6 +15,7 @@ clsRosterTable::~clsRosterTable() = default;
 
 void clsRosterTable::updateGeometries()
 {
+    holdHeaderMeasuringFont();
     fitColumns();
     QTableView::updateGeometries();
 }
@@ -25,6 +27,21 @@ QModelIndex clsRosterTable::moveCursor(CursorAction action, Qt::KeyboardModifier
         return moved;
     const QModelIndex current = currentIndex();
     return moved.sibling(moved.row(), current.isValid() ? current.column() : 0);
+}
+
+void clsRosterTable::holdHeaderMeasuringFont()
+{
+    const QHeaderView *header = horizontalHeader();
+    if (!header)
+        return;
+    QFont bold = header->font();
+    bold.setBold(true);
+    if (m_headerMeasuringFontHeld && bold == m_headerMeasuringFont)
+        return;
+    m_headerMeasuringFont = bold;
+    m_headerMeasuringFontHeld = true;
+    // Measuring loads the engine the copy keeps.
+    QFontMetrics(m_headerMeasuringFont).height();
 }
 
 void clsRosterTable::fitColumns()

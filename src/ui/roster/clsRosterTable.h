@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QTableView>
 
 class QAbstractItemModel;
@@ -27,4 +28,12 @@ protected:
 
 private:
     void fitColumns();
+    void holdHeaderMeasuringFont();
+
+    // The header measures its titles in a bold copy of its font, made anew
+    // at each measure: once the font cache had let that copy's engine go,
+    // each class's end looked it up through fontconfig again (about 2 ms).
+    // Held here, the engine stays loaded.
+    QFont m_headerMeasuringFont;
+    bool m_headerMeasuringFontHeld = false;
 };

@@ -39,10 +39,10 @@ void platformReturnFreedMemoryLater(QObject *context, int turns = 2, void (*give
 // How long a trim asked for as a window comes back (the course list at a
 // class's end) waits: the window's first frames, the web view's among them,
 // allocate on the GUI thread, which a trim's hold on the main arena kept
-// waiting (18 to 24 ms of a lecture's End Class). Not much longer: asked
+// waiting (19 to 25 ms of a lecture's End Class). Not much longer: asked
 // for 1 s later, past the toolbar's cleanup of the class, the trim found a
 // finished worker's arena with 20 MB merged into its top, which a trim
-// leaves alone, and a lecture's class kept 25 to 33 MB.
+// leaves alone, and a lecture's class kept 14 to 33 MB.
 constexpr int ALLOCATOR_TRIM_AFTER_SHOW_MS = 150;
 
 // platformReturnFreedMemoryLater, `delayMs` after the call. Nothing once

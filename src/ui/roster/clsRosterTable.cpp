@@ -36,10 +36,10 @@ void clsRosterTable::holdHeaderMeasuringFont()
         return;
     QFont bold = header->font();
     bold.setBold(true);
-    if (m_headerMeasuringFontHeld && bold == m_headerMeasuringFont)
+    // The copy held from the start is no bold one: it never matches.
+    if (bold == m_headerMeasuringFont)
         return;
     m_headerMeasuringFont = bold;
-    m_headerMeasuringFontHeld = true;
     // Measuring loads the engine the copy keeps.
     QFontMetrics(m_headerMeasuringFont).height();
 }

@@ -35,5 +35,4 @@ private:
     // each class's end looked it up through fontconfig again (about 2 ms).
     // Held here, the engine stays loaded.
     QFont m_headerMeasuringFont;
-    bool m_headerMeasuringFontHeld = false;
 };
